@@ -1,0 +1,27 @@
+# Shared by run.sh and test.sh: installs the Debian packages that are missing, and only those.
+# Usage: ensure_packages PACKAGE...
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "Cannot install packages without root. Run: apt-get install -y ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)

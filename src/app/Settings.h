@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ProfileFile;
+class TStrings;
+
+// The application's settings file: the executable's path with the extension ".ini". Every reader
+// opens it, reads and closes it again; nothing is cached except the Pretty HTML options, which
+// are read once at program start.
+
+std::string SettingsFileName();
+
+// Sections.
+inline constexpr const char* SOptionsSection = "Options";
+inline constexpr const char* SAutoCompleteSection = "AutoComplete";
+inline constexpr const char* SLastUsedProjectSection = "LastUsedProject";
+
+// A boolean key and the default its readers use.
+struct TBoolSetting {
+    const char* Section;
+    const char* Ident;
+    bool Default;
+    bool Read(const ProfileFile& File) const;
+    bool Read(const ProfileFile& File, bool OtherDefault) const;
+    void Write(ProfileFile& File, bool Value) const;
+};
+
+struct TIntSetting {
+    const char* Section;
+    const char* Ident;
+    int Default;
+    int Read(const ProfileFile& File) const;
+    void Write(ProfileFile& File, int Value) const;
+};
+
+// [Options]
+inline constexpr TIntSetting WinStateSetting{SOptionsSection, "WinState", 1};
+inline constexpr TBoolSetting StartWithEmptySetting{SOptionsSection, "StartWithEmpty", false};
+inline constexpr TBoolSetting InspectorVisibleSetting{SOptionsSection, "InspectorVisible", true};
+inline constexpr TBoolSetting ReloadProjectSetting{SOptionsSection, "ReloadProject", true};
+// The document opener reads it with true; the Options dialog shows false when the key is missing.
+inline constexpr TBoolSetting ShowOpenedMsgSetting{SOptionsSection, "ShowOpenedMsg", true};
+inline constexpr TBoolSetting FixTagsSetting{SOptionsSection, "FixTags", true};
+// 0 lower-case, 1 upper-case, any other value leaves tags alone.
+inline constexpr TIntSetting FixTagsOnOpenSetting{SOptionsSection, "FixTagsOnOpen", 0};
+inline constexpr TBoolSetting PrettyHTMLSetting{SOptionsSection, "PrettyHTML", true};
+inline constexpr TBoolSetting UnPrettyHTMLOnSaveSetting{SOptionsSection, "UnPrettyHTMLOnSave", true};
+inline constexpr TBoolSetting UnindentOnSaveSetting{SOptionsSection, "UnindentOnSave", true};
+inline constexpr TBoolSetting FixTabsSetting{SOptionsSection, "FixTabs", true};
+inline constexpr TIntSetting TabSizeSetting{SOptionsSection, "TabSize", 5};
+inline constexpr TBoolSetting UpdateGeneratorSetting{SOptionsSection, "UpdateGenerator", true};
+inline constexpr TIntSetting IndentSizeSetting{SOptionsSection, "IndentSize", 2};
+inline constexpr TBoolSetting FixParagraphsSetting{SOptionsSection, "FixParagraphs", true};
+inline constexpr TBoolSetting BreakTerminatorsSetting{SOptionsSection, "BreakTerminators", true};
+inline constexpr TBoolSetting LineNumbersSetting{SOptionsSection, "LineNumbers", false};
+inline constexpr TIntSetting RightEdgeSetting{SOptionsSection, "RightEdge", 80};
+// Keys whose default is the editor's current value: the reader passes it.
+inline constexpr const char* SEditorFontKey = "EditorFont";
+inline constexpr const char* SEditorBackgroundKey = "EditorBackground";
+inline constexpr const char* SGutterColorKey = "GutterColor";
+inline constexpr const char* SSelForeColorKey = "SelForeColor";
+inline constexpr const char* SSelBackColorKey = "SelBackColor";
+inline constexpr const char* SGutterWidthKey = "GutterWidth";
+// [LastUsedProject]
+inline constexpr const char* SLastUsedProjectFileNameKey = "FileName";
+
+// Readers of single keys, each with the default of its key.
+bool ReadUnPrettyHTMLOnSave();
+bool ReadShowOpenedMsg();
+int ReadFixTagsOnOpen();
+int ReadTabSize();
+bool ReadFixTags();
+bool ReadPrettyHTML();
+
+// The three options of Pretty HTML.
+struct TPrettyHtmlOptions {
+    int IndentSize = 2;
+    bool FixParagraphs = true;
+    bool BreakTerminators = true;
+};
+TPrettyHtmlOptions ReadPrettyHtmlOptions();
+
+// [AutoComplete]: of every line of the section, the text after its first "=" (a line without "="
+// stays whole), in the file's order; key names are not examined.
+std::vector<std::string> ReadAutoCompleteList(const ProfileFile& File);
+// Erases the section and writes Line1, Line2, ... in order (empty lines as empty values).
+void WriteAutoCompleteList(ProfileFile& File, const TStrings& Lines);

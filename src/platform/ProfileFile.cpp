@@ -1,0 +1,259 @@
+#include "ProfileFile.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "CodePage.h"
+#include "Exception.h"
+#include "FileSystem.h"
+#include "StringList.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// A line is a section header when its first non-blank character is "["; the name runs to the
+// next "]" (or the end of the line).
+bool SectionName(std::string_view line, std::string_view& name)
+{
+    const std::string_view t = TrimBlanks(line);
+    if (t.empty() || t[0] != '[')
+        return false;
+    std::string_view rest = t.substr(1);
+    const size_t close = rest.find(']');
+    if (close != std::string_view::npos)
+        rest = rest.substr(0, close);
+    name = TrimBlanks(rest);
+    return true;
+}
+
+bool IsEntry(std::string_view line)
+{
+    const std::string_view t = TrimBlanks(line);
+    return !t.empty() && t[0] != ';';
+}
+
+// Key and value of an entry line; false for a line without "=".
+bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = TrimBlanks(line.substr(0, eq));
+    value = TrimBlanks(line.substr(eq + 1));
+    return true;
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string FileName) : FFileName(std::move(FileName))
+{
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(FFileName);
+    } catch (const EInOutError&) {
+        // A missing file reads as an empty one. A file that exists but cannot be read must not be
+        // replaced by one holding only what this object wrote.
+        FUnreadable = FileExists(FFileName) || DirectoryExists(FFileName);
+        return;
+    }
+    for (std::string_view line : TStrings::SplitLines(bytes))
+        FLines.emplace_back(line);
+}
+
+ProfileFile::~ProfileFile()
+{
+    if (!FModified)
+        return;
+    try {
+        UpdateFile();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "orvane: %s\n", e.Message().c_str());
+    }
+}
+
+std::pair<int, int> ProfileFile::FindSection(std::string_view Section) const
+{
+    const int n = static_cast<int>(FLines.size());
+    for (int i = 0; i < n; ++i) {
+        std::string_view name;
+        if (SectionName(FLines[i], name) && AnsiSameText(name, TrimBlanks(Section))) {
+            int end = i + 1;
+            std::string_view dummy;
+            while (end < n && !SectionName(FLines[end], dummy))
+                ++end;
+            return {i + 1, end};
+        }
+    }
+    return {-1, -1};
+}
+
+int ProfileFile::FindKey(int first, int last, std::string_view Ident) const
+{
+    const std::string_view ident = TrimBlanks(Ident);
+    for (int i = first; i < last; ++i) {
+        std::string_view key, value;
+        if (IsEntry(FLines[i]) && SplitEntry(FLines[i], key, value) && AnsiSameText(key, ident))
+            return i;
+    }
+    return -1;
+}
+
+std::string ProfileFile::ReadString(std::string_view Section, std::string_view Ident,
+                                    std::string_view Default) const
+{
+    const auto [first, last] = FindSection(Section);
+    if (first >= 0) {
+        const int i = FindKey(first, last, Ident);
+        if (i >= 0) {
+            std::string_view key, value;
+            SplitEntry(FLines[i], key, value);
+            return std::string(value);
+        }
+    }
+    return std::string(Default);
+}
+
+int ProfileFile::ReadInteger(std::string_view Section, std::string_view Ident, int Default) const
+{
+    const std::string s = ReadString(Section, Ident, "");
+    int32_t v;
+    return TryStrToInt(s, v) ? v : Default;
+}
+
+bool ProfileFile::ReadBool(std::string_view Section, std::string_view Ident, bool Default) const
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value)
+{
+    std::string line = std::string(TrimBlanks(Ident)) + "=" + std::string(Value);
+    auto [first, last] = FindSection(Section);
+    if (first < 0) {
+        FLines.push_back("[" + std::string(TrimBlanks(Section)) + "]");
+        FLines.push_back(std::move(line));
+    } else if (const int i = FindKey(first, last, Ident); i >= 0) {
+        if (FLines[i] == line)
+            return;
+        FLines[i] = std::move(line);
+    } else {
+        // After the section's last non-blank line, so blank lines that separate it from the next
+        // section stay where they are.
+        int at = last;
+        while (at > first && TrimBlanks(FLines[at - 1]).empty())
+            --at;
+        FLines.insert(FLines.begin() + at, std::move(line));
+    }
+    FModified = true;
+}
+
+void ProfileFile::WriteInteger(std::string_view Section, std::string_view Ident, int Value)
+{
+    WriteString(Section, Ident, std::to_string(Value));
+}
+
+void ProfileFile::WriteBool(std::string_view Section, std::string_view Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+bool ProfileFile::SectionExists(std::string_view Section) const { return FindSection(Section).first >= 0; }
+
+bool ProfileFile::ValueExists(std::string_view Section, std::string_view Ident) const
+{
+    const auto [first, last] = FindSection(Section);
+    return first >= 0 && FindKey(first, last, Ident) >= 0;
+}
+
+void ProfileFile::ReadSection(std::string_view Section, TStrings& Strings) const
+{
+    Strings.BeginUpdate();
+    Strings.Clear();
+    const auto [first, last] = FindSection(Section);
+    for (int i = first; i >= 0 && i < last; ++i) {
+        if (!IsEntry(FLines[i]))
+            continue;
+        std::string_view key, value;
+        if (SplitEntry(FLines[i], key, value))
+            Strings.Add(std::string(key));
+        else
+            Strings.Add(std::string(TrimBlanks(FLines[i])));
+    }
+    Strings.EndUpdate();
+}
+
+void ProfileFile::ReadSections(TStrings& Strings) const
+{
+    Strings.BeginUpdate();
+    Strings.Clear();
+    for (const std::string& line : FLines) {
+        std::string_view name;
+        if (SectionName(line, name))
+            Strings.Add(std::string(name));
+    }
+    Strings.EndUpdate();
+}
+
+void ProfileFile::ReadSectionValues(std::string_view Section, TStrings& Strings) const
+{
+    Strings.BeginUpdate();
+    Strings.Clear();
+    const auto [first, last] = FindSection(Section);
+    for (int i = first; i >= 0 && i < last; ++i) {
+        if (!IsEntry(FLines[i]))
+            continue;
+        std::string_view key, value;
+        if (SplitEntry(FLines[i], key, value))
+            Strings.Add(std::string(key) + "=" + std::string(value));
+        else
+            Strings.Add(std::string(TrimBlanks(FLines[i])));
+    }
+    Strings.EndUpdate();
+}
+
+void ProfileFile::EraseSection(std::string_view Section)
+{
+    const auto [first, last] = FindSection(Section);
+    if (first < 0)
+        return;
+    FLines.erase(FLines.begin() + (first - 1), FLines.begin() + last);
+    FModified = true;
+}
+
+void ProfileFile::DeleteKey(std::string_view Section, std::string_view Ident)
+{
+    const auto [first, last] = FindSection(Section);
+    if (first < 0)
+        return;
+    const int i = FindKey(first, last, Ident);
+    if (i < 0)
+        return;
+    FLines.erase(FLines.begin() + i);
+    FModified = true;
+}
+
+void ProfileFile::UpdateFile()
+{
+    if (!FModified)
+        return;
+    if (FUnreadable)
+        throw EFCreateError("Cannot create file \"" + FFileName + "\". The existing file cannot be read.");
+    std::string text;
+    for (const std::string& line : FLines) {
+        text += line;
+        text += "\r\n";
+    }
+    WriteFileAtomically(FFileName, text);
+    FModified = false;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Events.h"
+#include "Exception.h"
+
+class EStringListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The ordered list of 8-bit lines with one object slot per line that the subsystems pass text in.
+// Derived lists override the virtual operations; the compound ones (Assign, AddStrings, SetText)
+// reach the storage only through them.
+class TStrings : public TObject {
+public:
+    ~TStrings() override = default;
+
+    virtual int Count() const = 0;
+    virtual const std::string& Get(int Index) const = 0;
+    virtual void Put(int Index, const std::string& S);
+    virtual void* GetObject(int Index) const;
+    virtual void PutObject(int Index, void* AObject);
+    virtual int Add(const std::string& S);
+    virtual int AddObject(const std::string& S, void* AObject);
+    virtual void AddStrings(const TStrings& Strings);
+    // Clear followed by AddStrings, inside one update.
+    virtual void Assign(const TStrings& Source);
+    virtual void Clear() = 0;
+    virtual void Delete(int Index) = 0;
+    virtual void Insert(int Index, const std::string& S) = 0;
+    virtual void InsertObject(int Index, const std::string& S, void* AObject);
+    virtual int IndexOf(const std::string& S) const;
+    int IndexOfObject(const void* AObject) const;
+
+    const std::string& operator[](int Index) const { return Get(Index); }
+
+    // "name=value" lines.
+    int IndexOfName(std::string_view Name) const;
+    std::string Names(int Index) const;
+    std::string Values(std::string_view Name) const;
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Every line followed by CR LF.
+    std::string Text() const;
+    // Clear, then one Add per line; lines end at CR, LF or CR LF, a final line end adds no empty
+    // line and an empty text gives no lines. Every other byte (NUL included) is kept.
+    virtual void SetText(std::string_view Value);
+
+    // Bytes as they are on disk; saving writes CR LF after every line and replaces the file
+    // atomically, so a failed save leaves the old file whole.
+    void LoadFromFile(const std::string& FileName);
+    void SaveToFile(const std::string& FileName) const;
+
+    std::vector<std::string> ToVector() const;
+
+    // Splits a text the way SetText does.
+    static std::vector<std::string_view> SplitLines(std::string_view Value);
+
+protected:
+    // Called when the update count leaves or returns to 0.
+    virtual void SetUpdateState(bool /*Updating*/) {}
+    // Compares two entries as the list sorts and searches them.
+    virtual int CompareStrings(std::string_view a, std::string_view b) const;
+    [[noreturn]] static void ListIndexError(int Index);
+
+private:
+    int FUpdateCount = 0;
+};
+
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList : public TStrings {
+public:
+    TStringList() = default;
+    TStringList(const TStringList& other);
+    TStringList& operator=(const TStringList& other);
+    ~TStringList() override = default;
+
+    int Count() const override { return static_cast<int>(FList.size()); }
+    const std::string& Get(int Index) const override;
+    void Put(int Index, const std::string& S) override;
+    void* GetObject(int Index) const override;
+    void PutObject(int Index, void* AObject) override;
+    int Add(const std::string& S) override;
+    int AddObject(const std::string& S, void* AObject) override;
+    void Clear() override;
+    void Delete(int Index) override;
+    void Insert(int Index, const std::string& S) override;
+    void InsertObject(int Index, const std::string& S, void* AObject) override;
+    int IndexOf(const std::string& S) const override;
+
+    // Binary search of a sorted list: true when found; Index is the match or the insertion point.
+    bool Find(const std::string& S, int& Index) const;
+    void Sort();
+    void Exchange(int Index1, int Index2);
+
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    TDuplicates Duplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+
+    void Reserve(int Capacity) { FList.reserve(Capacity > 0 ? static_cast<size_t>(Capacity) : 0); }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+
+protected:
+    virtual void Changed();
+    virtual void Changing();
+    void SetUpdateState(bool Updating) override;
+    int CompareStrings(std::string_view a, std::string_view b) const override;
+    void InsertItem(int Index, const std::string& S, void* AObject);
+
+private:
+    struct TStringItem {
+        std::string FString;
+        void* FObject = nullptr;
+    };
+    std::vector<TStringItem> FList;
+    bool FSorted = false;
+    bool FCaseSensitive = false;
+    TDuplicates FDuplicates = TDuplicates::dupIgnore;
+};
+
+// Error messages of the string lists.
+inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
+inline constexpr const char* SSortedListError = "Operation not allowed on sorted list";
