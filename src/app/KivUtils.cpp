@@ -23,9 +23,12 @@ std::string AddTrailingBackslash(std::string_view Path) { return IncludeTrailing
 std::string ReplaceAllOccurrences(std::string_view Text, std::string_view Old, std::string_view New)
 {
     static const char* const kCyclic = "Cannot perform a cyclic replace.";
+    // An empty Old is never found, so it cannot be cyclic either.
+    if (Old.empty())
+        return std::string(Text);
     if (New.find(Old) != std::string_view::npos)
         throw Exception(kCyclic);
-    if (Old.empty() || Text.size() < Old.size())
+    if (Text.size() < Old.size())
         return std::string(Text);
 
     // Restarting the search from the start after every replacement finds, each time, the
@@ -48,17 +51,25 @@ std::string ReplaceAllOccurrences(std::string_view Text, std::string_view Old, s
     out.reserve(Text.size());
     std::vector<size_t> state;  // matched length of Old after each output character
     state.reserve(Text.size());
-    std::string pending;        // New texts waiting to be read again, last character first
-    size_t next = 0;            // next unread character of Text
-    size_t newEnd = 0;          // output length up to which characters came from a replacement
+    // Characters of Text among the output up to and including each position. An occurrence made
+    // only of replacement text is a sign of an endless replace: an endless one must, once Text is
+    // used up and the few Text characters left in the output have been consumed, go on matching
+    // replacement text alone. Every other occurrence consumes a character of Text, so a replace
+    // that does not stop here performs at most Text.size() replacements.
+    std::vector<size_t> fromText;
+    fromText.reserve(Text.size());
+    std::string pending;  // New texts waiting to be read again, last character first
+    size_t next = 0;      // next unread character of Text
 
     while (!pending.empty() || next < Text.size()) {
         char c;
+        bool isText = false;
         if (!pending.empty()) {
             c = pending.back();
             pending.pop_back();
         } else {
             c = Text[next++];
+            isText = true;
         }
         size_t k = state.empty() ? 0 : state.back();
         if (k == m)
@@ -67,18 +78,19 @@ std::string ReplaceAllOccurrences(std::string_view Text, std::string_view Old, s
             k = fail[k - 1];
         if (c == Old[k])
             ++k;
+        fromText.push_back((fromText.empty() ? 0 : fromText.back()) + (isText ? 1 : 0));
         out += c;
         state.push_back(k);
         if (k != m)
             continue;
         const size_t start = out.size() - m;
-        if (!shrinks && start < newEnd)
-            throw Exception(kCyclic);  // New and its surroundings make Old again: it would never end
+        // A shrinking replace always ends: every replacement shortens the text.
+        if (!shrinks && fromText.back() == (start == 0 ? 0 : fromText[start - 1]))
+            throw Exception(kCyclic);
         out.resize(start);
         state.resize(start);
+        fromText.resize(start);
         pending.append(New.rbegin(), New.rend());
-        // Every character of New goes back through the output before the input resumes.
-        newEnd = start + New.size();
     }
     return out;
 }

@@ -26,6 +26,8 @@ class TMethodChain : public TObject {
 public:
     TMethodChain() = default;
     ~TMethodChain() override = default;
+    TMethodChain(const TMethodChain&) = delete;
+    TMethodChain& operator=(const TMethodChain&) = delete;
 
     virtual const char* ClassName() const { return "TMethodChain"; }
 
@@ -34,7 +36,8 @@ public:
     // Removes every occurrence (code and data both matching).
     void Remove(const TMethod& AEvent);
     // Calls every handler in the order of addition. The count is read afresh before each call,
-    // so handlers added while firing run in the same firing and removed ones shorten it.
+    // so handlers added while firing run in the same firing; a handler removed while firing is
+    // not called any more, and removing one that already ran makes no other handler miss its call.
     void Fire();
     int Count() const { return static_cast<int>(FNotifyProcs.size()); }
 
@@ -47,7 +50,15 @@ protected:
     virtual bool DoHandleException(const Exception& E);
 
 private:
+    // The next position of every Fire running on this chain (nested firings included), so that a
+    // removal in front of it can move it back.
+    struct TFiring {
+        size_t Position = 0;
+        TFiring* Outer = nullptr;
+    };
+
     std::vector<TMethod> FNotifyProcs;
+    TFiring* FFiring = nullptr;
 };
 
 class TNotifyEventChain : public TMethodChain {

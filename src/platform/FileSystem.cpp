@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +85,10 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data)
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         fail(EISDIR);
+    // Replacing goes through the folder's permissions; a file the user may not write (a read-only
+    // document, somebody else's file in a shared folder) must not be replaced behind its mode.
+    if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        fail(errno);
 
     std::string tmp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
@@ -168,6 +171,31 @@ std::optional<TSearchRec> StatEntry(const std::string& path, std::string name)
     return rec;
 }
 
+// "*" matches any run of bytes, "?" any one byte, every other byte only itself: brackets and
+// backslashes are ordinary characters of a file name here, not pattern syntax.
+bool MatchesMask(std::string_view name, std::string_view mask)
+{
+    size_t n = 0, m = 0;
+    size_t starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
 template <typename Visit>
 void ScanFolder(const std::string& Folder, const std::string& Mask, Visit visit)
 {
@@ -179,7 +207,7 @@ void ScanFolder(const std::string& Folder, const std::string& Mask, Visit visit)
         const std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        if (::fnmatch(Mask.c_str(), name.c_str(), 0) != 0)
+        if (!MatchesMask(name, Mask))
             continue;
         if (auto rec = StatEntry(folder + name, name))
             if (!visit(*rec))

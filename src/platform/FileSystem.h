@@ -16,8 +16,8 @@ inline constexpr char PathDelim = '/';
 std::string ReadFileBytes(const std::string& FileName);
 
 // Replaces FileName with Data atomically: a temporary file beside it is written and flushed, given
-// the old file's permissions, and renamed over it. On failure the old file is left as it was and
-// EFCreateError is raised with the reason.
+// the old file's permissions, and renamed over it. A file the process may not write is refused.
+// On failure the old file is left as it was and EFCreateError is raised with the reason.
 void WriteFileAtomically(const std::string& FileName, std::string_view Data);
 
 bool FileExists(const std::string& FileName);       // exists and is not a folder

@@ -113,12 +113,9 @@ bool Registry::CreateKey(std::string_view Key)
 
 bool Registry::DeleteKey(std::string_view Key)
 {
+    // When the open key itself goes with it, it stays open as a deleted key: reads and writes
+    // through this object fail rather than silently landing in the root.
     const bool deleted = Store().DeleteKey(Resolve(Key));
-    if (deleted && FOpen && !Store().KeyExists(Resolve(""))) {
-        // The open key itself was removed with it.
-        FOpen = false;
-        FCurrentPath.clear();
-    }
     Store().Flush();
     return deleted;
 }

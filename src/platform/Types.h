@@ -26,3 +26,14 @@ struct TRect {
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// The smallest rectangle holding both; an empty rectangle adds nothing.
+inline TRect UnionRect(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty())
+        return B;
+    if (B.IsEmpty())
+        return A;
+    return {A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
+            A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// The checks every highlighter fuzz target runs on its input. The input is a text (lines split at
+// LF; every other byte, NUL included, stays in its line); its first byte picks a start range for
+// the extra scans. A failed check traps, so libFuzzer reports it with the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/CustomHighlighter.h"
+
+namespace fuzz {
+
+inline void Check(bool Ok)
+{
+    if (!Ok)
+        __builtin_trap();
+}
+
+struct Token {
+    int Pos;
+    std::string Text;
+    const THighlighterAttributes* Attr;
+    int Kind;
+    bool operator==(const Token&) const = default;
+};
+
+// Walks the current line to its end, checking that tokens are contiguous, lie inside the line
+// and stop at its first NUL, and that the walk ends.
+inline std::vector<Token> Walk(TCustomHighlighter& Hl, std::string_view Line)
+{
+    std::vector<Token> tokens;
+    const size_t nul = Line.find('\0');
+    const size_t end = nul == std::string_view::npos ? Line.size() : nul;
+    size_t at = 0;
+    // Empty tokens exist, but never two in a row more than a few times: a bound on the count
+    // catches a scan that stops moving.
+    const size_t limit = 4 * Line.size() + 8;
+    while (!Hl.EndOfLine()) {
+        const std::string_view t = Hl.GetToken();
+        Check(Hl.GetTokenPos() >= 0 && static_cast<size_t>(Hl.GetTokenPos()) == at);
+        Check(at + t.size() <= end);
+        Check(t == Line.substr(at, t.size()));
+        tokens.push_back({Hl.GetTokenPos(), std::string(t), Hl.GetTokenAttribute(), Hl.GetTokenKind()});
+        at += t.size();
+        Check(tokens.size() <= limit);
+        Hl.Next();
+    }
+    Check(at == end);
+    Check(Hl.GetToken().empty() && Hl.GetTokenAttribute() == nullptr);
+    // The end stays the end.
+    Hl.Next();
+    Check(Hl.EndOfLine() && static_cast<size_t>(Hl.GetTokenPos()) == at);
+    return tokens;
+}
+
+template <typename THighlighter>
+int FuzzHighlighter(const uint8_t* Data, size_t Size)
+{
+    if (Size == 0)
+        return 0;
+    const TRange extraRange = Data[0];
+    const std::string_view text(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    std::vector<std::string_view> lines;
+    for (size_t start = 0;;) {
+        const size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, lf - start));
+        start = lf + 1;
+    }
+
+    // The editor's range scan, in one pass.
+    THighlighter a;
+    a.ResetRange();
+    std::vector<TRange> starts;
+    std::vector<std::vector<Token>> tokens;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        starts.push_back(a.GetRange());
+        a.SetLine(lines[i], static_cast<int>(i));
+        tokens.push_back(Walk(a, lines[i]));
+    }
+    const TRange last = a.GetRange();
+
+    // Painting: each line from its stored range on another instance, last line first, gives the
+    // same tokens (the attributes compared by name) and end range.
+    THighlighter b;
+    for (size_t k = lines.size(); k-- > 0;) {
+        b.SetRange(starts[k]);
+        b.SetLine(lines[k], static_cast<int>(k));
+        const std::vector<Token> again = Walk(b, lines[k]);
+        Check(again.size() == tokens[k].size());
+        for (size_t j = 0; j < again.size(); ++j) {
+            Check(again[j].Pos == tokens[k][j].Pos && again[j].Text == tokens[k][j].Text &&
+                  again[j].Kind == tokens[k][j].Kind);
+            Check((again[j].Attr == nullptr) == (tokens[k][j].Attr == nullptr));
+            if (again[j].Attr)
+                Check(again[j].Attr->Name() == tokens[k][j].Attr->Name());
+        }
+        Check(b.GetRange() == (k + 1 < lines.size() ? starts[k + 1] : last));
+    }
+
+    // Any start range, as SetRange may be handed one; twice, for the same answer.
+    for (const std::string_view line : lines) {
+        a.SetRange(extraRange);
+        a.SetLine(line, 0);
+        const std::vector<Token> first = Walk(a, line);
+        const TRange firstEnd = a.GetRange();
+        b.SetRange(extraRange);
+        b.SetLine(line, 0);
+        Check(Walk(b, line) == first);
+        Check(b.GetRange() == firstEnd);
+    }
+
+    // The way a page highlighter drives a language inside a block: after each token the rest of
+    // the line is handed over again with SetLine alone, the state left by that token carried on.
+    for (const std::string_view line : lines) {
+        a.SetRange(extraRange);
+        a.SetLine(line, 0);
+        size_t run = 0;
+        size_t steps = 0;
+        const size_t nul = line.find('\0');
+        const size_t end = nul == std::string_view::npos ? line.size() : nul;
+        while (!a.EndOfLine()) {
+            const size_t len = a.GetToken().size();
+            Check(static_cast<size_t>(a.GetTokenPos()) == 0 && run + len <= end);
+            run += len;
+            Check(++steps <= 4 * line.size() + 8);
+            a.SetLine(line.substr(run), 0);
+        }
+    }
+    return 0;
+}
+
+}  // namespace fuzz

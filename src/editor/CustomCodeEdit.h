@@ -1,0 +1,362 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "BookMarkOpt.h"
+#include "CodeEditKeyStrokes.h"
+#include "CodeEditList.h"
+#include "CodeEditMarks.h"
+#include "CodeEditTypes.h"
+#include "CodeEditUndoList.h"
+#include "CustomHighlighter.h"
+#include "EditHost.h"
+#include "EditorCommands.h"
+#include "Gutter.h"
+#include "SelectedColor.h"
+#include "platform/Colors.h"
+#include "platform/Font.h"
+#include "platform/Types.h"
+
+// Status changes an editor collects and reports at once.
+using TStatusChanges = uint16_t;
+enum : TStatusChanges {
+    stTextCleared = 1,
+    stCaretX = 2,
+    stCaretY = 4,
+    stLeftChar = 8,
+    stTopLine = 16,
+    stInsertMode = 32,
+    stModified = 64,
+    stSelection = 128,
+    stReadOnly = 256,
+};
+
+using TCodeEditorOptions = uint16_t;
+enum : TCodeEditorOptions {
+    eoAutoIndent = 1,
+    eoDragDropEditing = 2,
+    eoDropFiles = 4,
+    eoHalfPageScroll = 8,
+    eoNoCaret = 16,
+    eoNoSelection = 32,
+    eoScrollPastEol = 64,
+    eoShowScrollHint = 128,
+    eoScrollByOneLess = 256,
+    eoSmartTabs = 512,
+    eoTabsToSpaces = 1024,
+};
+inline constexpr TCodeEditorOptions CODE_EDIT_DEFAULT_OPTIONS = 1731;
+
+enum TCodeEditCaretType : uint8_t { ctVerticalLine, ctHorizontalLine, ctHalfBlock, ctBlock };
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
+enum TReplaceAction : uint8_t { rpCancel = 0, rpSkip = 1, rpReplace = 2, rpReplaceAll = 3 };
+
+// EditorState bits.
+enum : uint16_t {
+    sfCaretChanged = 1,
+    sfScrollbarChanged = 2,
+    sfLinesChanging = 4,
+    sfScrolling = 8,
+    sfIgnoreNextChar = 16,
+    sfCaretVisible = 32,
+    sfDblClicked = 64,
+    sfPossibleGutterClick = 128,
+    sfWaitForDragging = 256,
+};
+
+class TCanvas;
+
+using TProcessCommandEvent = TEvent<TObject*, TCodeEditorCommand&, char&, void*>;
+using TReplaceTextEvent = TEvent<TObject*, const std::string&, const std::string&, int, int, TReplaceAction&>;
+using TPlaceMarkEvent = TEvent<TObject*, std::unique_ptr<TCodeEditMark>&>;
+using TSpecialLineColorsEvent = TEvent<TObject*, int, bool&, TColor&, TColor&>;
+using TPaintEvent = TEvent<TObject*, TCanvas*>;
+using TStatusChangeEvent = TEvent<TObject*, TStatusChanges>;
+using TGutterClickEvent = TEvent<TObject*, int, int, int, TCodeEditMark*>;
+using TDropFilesEvent = TEvent<TObject*, int, int, TStrings&>;
+
+// The editor control's state and behaviour, free of any window system: it shows itself through an
+// IEditHost (which may be attached later, when its window is created).
+class TCustomCodeEdit : public TObject {
+public:
+    explicit TCustomCodeEdit(IEditHost* Host = nullptr);
+    ~TCustomCodeEdit() override;
+    TCustomCodeEdit(const TCustomCodeEdit&) = delete;
+    TCustomCodeEdit& operator=(const TCustomCodeEdit&) = delete;
+
+    // ---- the window --------------------------------------------------------------------------
+    IEditHost* Host() const { return FHost; }
+    // Attaches the window (its creation) or detaches it (nullptr: its destruction).
+    void SetHost(IEditHost* Host);
+    bool HandleAllocated() const { return FHost && FHost->WindowExists(); }
+
+    // ---- text --------------------------------------------------------------------------------
+    TCodeEditList& Lines() { return *FLines; }
+    const TCodeEditList& Lines() const { return *FLines; }
+    // Lines.Assign(Value), only once the window exists.
+    void SetLines(const TStrings& Value);
+    std::string LineText() const;
+    void SetLineText(const std::string& Value);
+
+    // ---- caret and selection -----------------------------------------------------------------
+    int CaretX() const { return FCaretX + 1; }
+    int CaretY() const { return FCaretY + 1; }
+    void SetCaretX(int Value);
+    void SetCaretY(int Value);
+    TPoint CaretXY() const { return {FCaretX + 1, FCaretY + 1}; }
+    virtual void SetCaretXY(const TPoint& Value);
+    // Ordered: the smaller and the larger of the two block points.
+    TPoint BlockBegin() const;
+    TPoint BlockEnd() const;
+    void SetBlockBegin(TPoint Value);
+    void SetBlockEnd(TPoint Value);
+    // The block points as set (the anchor and the moving end).
+    TPoint RawBlockBegin() const { return FBlockBegin; }
+    TPoint RawBlockEnd() const { return FBlockEnd; }
+    bool SelAvail() const;
+    std::string SelText() const;
+    void SetSelText(const std::string& Value);
+    void SelectAll();
+    void SetCaretAndSelection(const TPoint& ptCaret, const TPoint& ptBefore, const TPoint& ptAfter);
+    bool PositionInSelection(const TPoint& Value) const;
+    TSelectionMode SelectionMode() const { return FSelectionMode; }
+    void SetSelectionMode(TSelectionMode Value);
+    // Leading characters with codes 1 to 32, with auto indent; 0 otherwise.
+    int LeadingBlankCount(const std::string& Line) const;
+    static void AlignColumnsToCharacters(const std::string& Line, int& StartCol, int& EndCol);
+
+    // ---- replacing the selection -------------------------------------------------------------
+    // Removes the selection in the current selection mode, then inserts Text (when not empty) at
+    // the caret in Mode. Records no undo item: its callers do.
+    void ReplaceSelectionText(TSelectionMode Mode, std::string_view Text, int* AddedWidth = nullptr);
+    void ReplaceSelection(std::string_view Text) { ReplaceSelectionText(smNormal, Text); }
+    void InsertColumnBlock(const TPoint& From, const TPoint& To, const std::string& Text);
+
+    // ---- view --------------------------------------------------------------------------------
+    int TopLine() const { return FTopLine + 1; }
+    void SetTopLine(int Value);
+    int LeftChar() const { return FLeftChar + 1; }
+    void SetLeftChar(int Value);
+    int VisibleLines() const { return FVisibleLines; }
+    int VisibleColumns() const { return FVisibleColumns; }
+    int CellWidth() const { return FCellWidth; }
+    int LineHeight() const { return FLineHeight; }
+    int TextOriginX() const { return FTextOriginX; }
+    int PaintedGutterWidth() const { return FPaintedGutterWidth; }
+    // The column limit of caret, selection and horizontal scrolling: MaxLeftChar, or more when a
+    // line is longer than that, so that every character can be reached.
+    int CaretColumnLimit() const;
+    int ScrollColumnLimit() const;
+    void EnsureCaretVisible();
+    void RefreshScrollBars();
+    void PlaceCaret();
+    void ShowEditorCaret();
+    void HideEditorCaret();
+    void CreateEditorCaret();
+    void WindowMetricsChanged(bool FontChanged);
+    void InvalidateLine(int Line);
+    void InvalidateLines(int FirstLine, int LastLine);
+    void InvalidateGutterLines(int FirstLine, int LastLine);
+    void InvalidateGutter() { InvalidateGutterLines(-1, -1); }
+    void Invalidate();
+    TPoint PositionToPoint(const TPoint& Position) const;
+    TPoint PointToPosition(int X, int Y);
+    int CaretPixelX() const;
+    int LinePixelY() const;
+    void MoveCaretToPixel(int X, int Y);
+    void MeasureCharCell();
+
+    // ---- paint lock and status ---------------------------------------------------------------
+    void BeginUpdate() { IncPaintLock(); }
+    void EndUpdate() { DecPaintLock(); }
+    void IncPaintLock();
+    void DecPaintLock();
+    int PaintLock() const { return FPaintLock; }
+    void StatusChanged(TStatusChanges Changes);
+    TStatusChanges PendingStatusChanges() const { return FStatusChanges; }
+    uint16_t EditorState() const { return FStateFlags; }
+
+    // ---- undo --------------------------------------------------------------------------------
+    TCodeEditUndoList& UndoList() { return *FUndoList; }
+    TCodeEditUndoList& RedoList() { return *FRedoList; }
+    bool CanUndo() const { return FUndoList->HasItems(); }
+    bool CanRedo() const { return FRedoList->HasItems(); }
+    void ClearUndo();
+    void LockUndo();
+    void UnlockUndo();
+    int MaxUndo() const { return FUndoList->MaxUndo(); }
+    void SetMaxUndo(int Value);
+
+    // ---- marks -------------------------------------------------------------------------------
+    TCodeEditMarkList& Marks() { return *FMarks; }
+    TCodeEditMark* BookMark(int Number) const;
+    void SetBookMark(int BookMark, int X, int Y);
+    void ClearBookMark(int BookMark);
+    void GotoBookMark(int BookMark);
+    void MarksLinesInserted(int FirstLine, int Count);
+    void MarksLinesDeleted(int FirstLine, int Count);
+    // A mark left the list: no bookmark slot may keep it.
+    void MarkRemoved(const TCodeEditMark* Mark);
+
+    // ---- properties --------------------------------------------------------------------------
+    TCustomHighlighter* Highlighter() const { return FHighlighter; }
+    void SetHighlighter(TCustomHighlighter* Value);
+    // The highlighter is being destroyed: drop it without unhooking.
+    void HighlighterFreed(TCustomHighlighter* Value);
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TCodeEditorOptions Options() const { return FOptions; }
+    void SetOptions(TCodeEditorOptions Value);
+    bool InsertMode() const { return FInsertMode; }
+    void SetInsertMode(bool Value);
+    TCodeEditCaretType InsertCaret() const { return FInsertCaret; }
+    void SetInsertCaret(TCodeEditCaretType Value);
+    TCodeEditCaretType OverwriteCaret() const { return FOverwriteCaret; }
+    void SetOverwriteCaret(TCodeEditCaretType Value);
+    int MaxLeftChar() const { return FMaxLeftChar; }
+    void SetMaxLeftChar(int Value);
+    int TabWidth() const { return FTabWidth; }
+    void SetTabWidth(int Value);
+    int RightEdge() const { return FRightEdge; }
+    void SetRightEdge(int Value);
+    TColor RightEdgeColor() const { return FRightEdgeColor; }
+    void SetRightEdgeColor(TColor Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
+    int ExtraLineSpacing() const { return FExtraLineSpacing; }
+    void SetExtraLineSpacing(int Value);
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value);
+    virtual bool ReadOnly() const { return FReadOnly; }
+    virtual void SetReadOnly(bool Value);
+    TGutter& Gutter() { return *FGutter; }
+    void SetGutter(const TGutter& Value);
+    TSelectedColor& SelectedColor() { return *FSelectedColor; }
+    TBookMarkOpt& BookMarkOptions() { return *FBookMarkOptions; }
+    TCodeEditKeyStrokes& Keystrokes() { return *FKeystrokes; }
+    // None clears the bindings.
+    void SetKeystrokes(const TCodeEditKeyStrokes* Value);
+    virtual void SetDefaultKeystrokes();
+    TCodeEditorCommand TranslateKeyCode(uint16_t Key, uint8_t Shift);
+
+    // ---- change handlers ---------------------------------------------------------------------
+    void EditorFontChanged(TObject* Sender);
+    void GutterOptionsChanged(TObject* Sender);
+    void ApplyGutterWidth(int Value);
+    void HighlighterAttributesChanged(TObject* Sender);
+
+    // ---- event dispatchers -------------------------------------------------------------------
+    virtual void DoOnStatusChange(TStatusChanges Changes);
+    virtual void DoOnPlaceBookmark(std::unique_ptr<TCodeEditMark>& Mark);
+    virtual bool DoOnSpecialLineColors(int Line, TColor& Foreground, TColor& Background);
+    virtual TReplaceAction DoOnReplaceText(const std::string& ASearch, const std::string& AReplace, int Line,
+                                           int Column);
+
+    // ---- events ------------------------------------------------------------------------------
+    TNotifyEvent OnChange;
+    TProcessCommandEvent OnCommandProcessed;
+    TDropFilesEvent OnDropFiles;
+    TGutterClickEvent OnGutterClick;
+    TPaintEvent OnPaint;
+    TPlaceMarkEvent OnPlaceBookmark;
+    TProcessCommandEvent OnProcessCommand;
+    TProcessCommandEvent OnProcessUserCommand;
+    TReplaceTextEvent OnReplaceText;
+    TSpecialLineColorsEvent OnSpecialLineColors;
+    TStatusChangeEvent OnStatusChange;
+
+protected:
+    // The line list's handlers.
+    void LinesAdded(TObject* Sender);
+    void LinesCleared(TObject* Sender);
+    void LineDeleted(int Index);
+    void LineInserted(int Index);
+    void LinePut(int Index);
+    void StringsAdded(TObject* Sender);
+    void LineListChanging(TObject* Sender);
+    void LineListChanged(TObject* Sender);
+    int ScanFrom(int Index);
+    void RescanRanges();
+    void UndoItemAdded(TObject* Sender);
+    void InvalidateWholeGutter(TObject*) { InvalidateGutter(); }
+    void InvalidateWindow(TObject*) { Invalidate(); }
+
+    void SetState(uint16_t Flag, bool On);
+    bool HasState(uint16_t Flag) const { return (FStateFlags & Flag) != 0; }
+
+    // Fields, in the order the control declares them.
+    TPoint FBlockBegin{1, 1};
+    TPoint FBlockEnd{1, 1};
+    int FCaretX = 0;
+    int FCaretY = 0;
+    int FVisibleColumns = 0;
+    int FCellWidth = 1;
+    TFont FTemplateFont;
+    int FImeCharsToSkip = 0;
+    bool FTrailByte = false;
+    bool FInsertMode = true;
+    std::unique_ptr<TCodeEditList> FLines;
+    int FVisibleLines = 0;
+    int FLeftChar = 0;
+    int FMaxLeftChar = 1024;
+    int FPaintLock = 0;
+    bool FReadOnly = false;
+    int FRightEdge = 80;
+    TColor FRightEdgeColor = clSilver;
+    TScrollStyle FScrollBars = ssBoth;
+    int FLineHeight = 1;
+    int FTextOriginX = 0;
+    int FTopLine = 0;
+    TCustomHighlighter* FHighlighter = nullptr;
+    std::unique_ptr<TSelectedColor> FSelectedColor;
+    std::unique_ptr<TCodeEditUndoList> FUndoList;
+    std::unique_ptr<TCodeEditUndoList> FRedoList;
+    std::array<TCodeEditMark*, 10> FBookMarks{};
+    TPoint FMouseDownBlockBegin;
+    TPoint FMouseDownBlockEnd;
+    int FMouseDownX = 0;
+    int FMouseDownY = 0;
+    std::unique_ptr<TBookMarkOpt> FBookMarkOptions;
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FHideSelection = false;
+    int FMouseWheelAccumulator = 0;
+    TCodeEditCaretType FOverwriteCaret = ctBlock;
+    TCodeEditCaretType FInsertCaret = ctVerticalLine;
+    TPoint FCaretOffset;
+    std::unique_ptr<TCodeEditKeyStrokes> FKeystrokes;
+    bool FModified = false;
+    std::unique_ptr<TCodeEditMarkList> FMarks;
+    int FExtraLineSpacing = 0;
+    TSelectionMode FSelectionMode = smNormal;
+    bool FWantTabs = false;
+    std::unique_ptr<TGutter> FGutter;
+    int FTabWidth = 8;
+    TRect FInvalidateRect;
+    uint16_t FStateFlags = 0;
+    TCodeEditorOptions FOptions = 0;
+    TStatusChanges FStatusChanges = 0;
+    TKeyStrokeTranslator FKeyTranslator;
+    int FPaintedGutterWidth = 0;
+
+    TFont FFont;
+    TColor FColor = clWindow;
+    IEditHost* FHost = nullptr;
+};
+
+// The display column (tabs expanded to TabWidth; past the line's end each position counts one)
+// of a 1-based text position; a line past the text comes back unchanged.
+TPoint CharToDisplayColumn(const TCustomCodeEdit& Editor, const TPoint& Position);

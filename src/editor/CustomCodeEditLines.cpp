@@ -1,0 +1,152 @@
+// The editor's answers to changes of its line list: the highlighter range stored with every line
+// is kept current, and the lines whose look may have changed are repainted.
+#include <algorithm>
+#include <climits>
+
+#include "CustomCodeEdit.h"
+
+int TCustomCodeEdit::ScanFrom(int Index)
+{
+    TCodeEditList& lines = *FLines;
+    const int count = lines.Count();
+    if (Index >= count - 1)
+        return Index;
+    FHighlighter->SetLine(lines[Index], Index);
+    FHighlighter->NextToEndOfLine();
+    int line = Index + 1;
+    do {
+        // Everything below a line whose stored start state equals the new one was computed from
+        // the same state and cannot have changed.
+        const TRange range = FHighlighter->GetRange();
+        if (lines.Ranges(line) == range)
+            break;
+        lines.SetRanges(line, range);
+        FHighlighter->SetLine(lines[line], line);
+        FHighlighter->NextToEndOfLine();
+        ++line;
+    } while (line < count);
+    return line - 1;
+}
+
+void TCustomCodeEdit::RescanRanges()
+{
+    TCodeEditList& lines = *FLines;
+    const int count = lines.Count();
+    if (!FHighlighter || count == 0)
+        return;
+    FHighlighter->ResetRange();
+    lines.SetRanges(0, FHighlighter->GetRange());
+    for (int i = 1; i < count; ++i) {
+        FHighlighter->SetRange(lines.Ranges(i - 1));
+        FHighlighter->SetLine(lines[i - 1], i - 1);
+        FHighlighter->NextToEndOfLine();
+        lines.SetRanges(i, FHighlighter->GetRange());
+    }
+}
+
+void TCustomCodeEdit::StringsAdded(TObject*) { RescanRanges(); }
+
+void TCustomCodeEdit::LinesAdded(TObject*)
+{
+    TCodeEditList& lines = *FLines;
+    const int count = lines.Count();
+    if (FHighlighter) {
+        if (count < 2) {
+            FHighlighter->ResetRange();
+            lines.SetRanges(0, FHighlighter->GetRange());
+        } else {
+            const int n = count - 1;
+            FHighlighter->SetRange(lines.Ranges(n - 1));
+            FHighlighter->SetLine(lines[n - 1], n - 1);
+            FHighlighter->NextToEndOfLine();
+            lines.SetRanges(n, FHighlighter->GetRange());
+        }
+    }
+    InvalidateLine(count);
+}
+
+void TCustomCodeEdit::LinesCleared(TObject*)
+{
+    ClearUndo();
+    FInvalidateRect = {};
+    Invalidate();
+    SetBlockBegin({1, 1});
+    SetCaretXY({1, 1});
+    SetTopLine(1);
+    SetLeftChar(1);
+    FStatusChanges |= stTextCleared;
+}
+
+namespace {
+// The rescan shared by deletions and insertions: from the line before the changed one.
+void RescanAround(TCustomHighlighter* highlighter, TCodeEditList& lines, int Index, auto scanFrom)
+{
+    if (!highlighter || lines.Count() == 0)
+        return;
+    if (Index < 1) {
+        highlighter->ResetRange();
+        lines.SetRanges(0, highlighter->GetRange());
+        if (lines.Count() > 1)
+            scanFrom(0);
+    } else {
+        highlighter->SetRange(lines.Ranges(Index - 1));
+        scanFrom(Index - 1);
+    }
+}
+}  // namespace
+
+void TCustomCodeEdit::LineDeleted(int Index)
+{
+    RescanAround(FHighlighter, *FLines, Index, [this](int i) { return ScanFrom(i); });
+    InvalidateLines(Index + 1, INT_MAX);
+    InvalidateGutterLines(Index + 1, INT_MAX);
+}
+
+void TCustomCodeEdit::LineInserted(int Index)
+{
+    RescanAround(FHighlighter, *FLines, Index, [this](int i) { return ScanFrom(i); });
+    InvalidateLines(Index + 1, TopLine() + FVisibleLines);
+    InvalidateGutterLines(Index + 1, TopLine() + FVisibleLines);
+}
+
+void TCustomCodeEdit::LinePut(int Index)
+{
+    if (FHighlighter) {
+        FHighlighter->SetRange(FLines->Ranges(Index));
+        const int last = ScanFrom(Index);
+        InvalidateLines(Index + 1, last + 1);
+    } else {
+        InvalidateLines(Index + 1, Index + 1);
+    }
+}
+
+void TCustomCodeEdit::LineListChanging(TObject*) { SetState(sfLinesChanging, true); }
+
+void TCustomCodeEdit::LineListChanged(TObject*)
+{
+    SetState(sfLinesChanging, false);
+    if (HandleAllocated()) {
+        RefreshScrollBars();
+        SetBlockBegin(CaretXY());
+        if (!FInvalidateRect.IsEmpty())
+            FHost->InvalidateRect(FInvalidateRect, false);
+        FInvalidateRect = {};
+        if (FGutter->ShowLineNumbers() && FGutter->AutoSize())
+            FGutter->FitDigitCount(FLines->Count());
+    }
+}
+
+void TCustomCodeEdit::InvalidateLine(int Line)
+{
+    if (!HandleAllocated() || !FHost->Visible())
+        return;
+    if (Line < TopLine() || Line > TopLine() + FVisibleLines || Line > FLines->Count())
+        return;
+    const int width = FHost->ClientSize().cx;
+    const int y = (Line - TopLine()) * FLineHeight;
+    const TRect rect{0, y, width, y + FLineHeight};
+    if (HasState(sfLinesChanging))
+        FInvalidateRect = UnionRect(FInvalidateRect, rect);
+    else
+        FHost->InvalidateRect(rect, false);
+}

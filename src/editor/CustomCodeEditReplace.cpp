@@ -1,0 +1,198 @@
+// The one primitive that replaces the selection by a text in any selection mode. Typing, deleting,
+// the clipboard, drag and drop, undo and redo all change the text through it.
+#include <algorithm>
+#include <vector>
+
+#include "CustomCodeEdit.h"
+#include "platform/CodePage.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+// Pieces of a text between line ends (CR LF, CR or LF); a final line end leaves an empty last piece.
+std::vector<std::string_view> SplitPieces(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        pieces.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+class TPaintLockGuard {
+public:
+    explicit TPaintLockGuard(TCustomCodeEdit& edit) : FEdit(edit) { FEdit.IncPaintLock(); }
+    ~TPaintLockGuard() { FEdit.DecPaintLock(); }
+    TPaintLockGuard(const TPaintLockGuard&) = delete;
+    TPaintLockGuard& operator=(const TPaintLockGuard&) = delete;
+
+private:
+    TCustomCodeEdit& FEdit;
+};
+
+class TLinesUpdateGuard {
+public:
+    explicit TLinesUpdateGuard(TStrings& lines) : FLines(lines) { FLines.BeginUpdate(); }
+    ~TLinesUpdateGuard() { FLines.EndUpdate(); }
+    TLinesUpdateGuard(const TLinesUpdateGuard&) = delete;
+    TLinesUpdateGuard& operator=(const TLinesUpdateGuard&) = delete;
+
+private:
+    TStrings& FLines;
+};
+
+}  // namespace
+
+void TCustomCodeEdit::ReplaceSelectionText(TSelectionMode Mode, std::string_view Text, int* AddedWidth)
+{
+    TPaintLockGuard lock(*this);
+    TCodeEditList& lines = *FLines;
+    // The caret position the operation works with, 1-based; the caret itself is set at the end.
+    TPoint caret = CaretXY();
+    {
+        TLinesUpdateGuard update(lines);
+        const TPoint bb = BlockBegin();
+        const TPoint be = BlockEnd();
+        if (SelAvail()) {
+            switch (FSelectionMode) {
+            case smNormal: {
+                std::string joined = lines[bb.Y - 1].substr(0, static_cast<size_t>(std::max(0, bb.X - 1)));
+                const std::string& endLine = lines[be.Y - 1];
+                if (be.X - 1 < static_cast<int>(endLine.size()))
+                    joined += endLine.substr(static_cast<size_t>(be.X - 1));
+                if (FOptions & eoScrollPastEol)
+                    joined = TrimRight(joined);
+                lines.Put(bb.Y - 1, joined);
+                for (int i = be.Y - 1; i >= bb.Y; --i)
+                    lines.Delete(i);
+                caret = bb;
+                MarksLinesDeleted(bb.Y, be.Y - bb.Y);
+                break;
+            }
+            case smLine: {
+                int lastRemoved = be.Y;
+                if (be.Y == lines.Count()) {
+                    lines.Put(be.Y - 1, "");
+                    lastRemoved = be.Y - 1;
+                }
+                for (int i = lastRemoved - 1; i >= bb.Y - 1; --i)
+                    lines.Delete(i);
+                caret = {1, bb.Y};
+                MarksLinesDeleted(bb.Y, be.Y - bb.Y + 1);
+                break;
+            }
+            case smColumn: {
+                const int x1 = std::min(bb.X, be.X);
+                const int x2 = std::max(bb.X, be.X);
+                for (int y = bb.Y; y <= be.Y && y <= lines.Count(); ++y) {
+                    std::string line = lines[y - 1];
+                    int l = x1, r = x2;
+                    AlignColumnsToCharacters(line, l, r);
+                    if (l - 1 < static_cast<int>(line.size()))
+                        line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+                    lines.Put(y - 1, TrimRight(line));
+                }
+                caret = {x1, FBlockEnd.Y};
+                break;
+            }
+            }
+        }
+
+        if (!Text.empty()) {
+            const std::vector<std::string_view> pieces = SplitPieces(Text);
+            const int startLine = caret.Y;
+            int inserted = 0;
+            switch (Mode) {
+            case smNormal: {
+                const int y = caret.Y - 1;
+                const std::string line = y < lines.Count() ? lines[y] : std::string();
+                std::string left = line.substr(0, std::min(line.size(), static_cast<size_t>(std::max(0, caret.X - 1))));
+                left.append(static_cast<size_t>(std::max(0, caret.X - 1)) - left.size(), ' ');
+                const std::string right =
+                    caret.X - 1 < static_cast<int>(line.size()) ? line.substr(static_cast<size_t>(caret.X - 1)) : "";
+                const size_t n = pieces.size();
+                std::string first = left + std::string(pieces[0]);
+                if (n == 1) {
+                    caret.X = static_cast<int>(first.size()) + 1;
+                    first += right;
+                }
+                if (y < lines.Count())
+                    lines.Put(y, first);
+                else
+                    lines.Add(first);
+                for (size_t i = 1; i < n; ++i) {
+                    std::string piece(pieces[i]);
+                    if (i == n - 1) {
+                        caret.X = static_cast<int>(piece.size()) + 1;
+                        piece += right;
+                    }
+                    lines.Insert(y + static_cast<int>(i), piece);
+                }
+                caret.Y = y + static_cast<int>(n);
+                inserted = static_cast<int>(n) - 1;
+                break;
+            }
+            case smColumn: {
+                int y = caret.Y - 1;
+                for (std::string_view piece : pieces) {
+                    if (y < lines.Count()) {
+                        std::string line = lines[y];
+                        int col = caret.X;
+                        int dummy = col;
+                        AlignColumnsToCharacters(line, col, dummy);
+                        if (static_cast<int>(line.size()) < col - 1)
+                            line.append(static_cast<size_t>(col - 1) - line.size(), ' ');
+                        line.insert(static_cast<size_t>(col - 1), piece);
+                        lines.Put(y, line);
+                    } else {
+                        lines.Add(std::string(static_cast<size_t>(std::max(0, caret.X - 1)), ' ') + std::string(piece));
+                    }
+                    ++y;
+                }
+                const int width = static_cast<int>(pieces.back().size());
+                caret.X += width;
+                if (AddedWidth)
+                    *AddedWidth = width;
+                break;
+            }
+            case smLine: {
+                caret.X = 1;
+                int y = caret.Y - 1;
+                for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+                    lines.Insert(std::min(y, lines.Count()), std::string(pieces[i]));
+                    ++y;
+                }
+                const std::string last(pieces.back());
+                if (y < lines.Count())
+                    lines.Put(y, last + lines[y]);
+                else
+                    lines.Add(last);
+                caret = {static_cast<int>(last.size()) + 1, y + 1};
+                inserted = static_cast<int>(pieces.size()) - 1;
+                break;
+            }
+            }
+            if (inserted > 0)
+                MarksLinesInserted(startLine, inserted);
+        }
+        if (caret.Y < 1)
+            caret.Y = 1;
+        // Inside the update, so that the end of the update collapses the selection at the new caret.
+        SetCaretXY(caret);
+    }
+}
+
+void TCustomCodeEdit::InsertColumnBlock(const TPoint& From, const TPoint& To, const std::string& Text)
+{
+    SetCaretAndSelection(From, From, To);
+    SetSelectionMode(smColumn);
+    ReplaceSelectionText(smColumn, Text);
+    StatusChanged(stSelection);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ScannerHighlighter.h"
+
+// Colours style sheets: style-sheet files, and style blocks inside pages. The keywords are the
+// parts of property names and units; the range carries an open "/*" comment into the next line.
+class TCssHighlighter : public TScannerHighlighter {
+public:
+    // Token kinds.
+    enum : uint8_t {
+        tkComment = 0,
+        tkIdentifier = 1,
+        tkKey = 2,
+        tkNull = 3,  // the end of the line
+        tkNumber = 4,
+        tkSpace = 5,
+        tkString = 6,
+        tkSymbol = 7,
+        tkUnknown = 8,  // any other character
+    };
+    // Ranges.
+    enum : uint8_t { rsUnknown = 0, rsCStyle = 1 };  // rsCStyle: inside a comment opened by "/*"
+
+    TCssHighlighter();
+
+    THighlighterAttributes* DefaultAttribute(int Index) const override;
+    TCharSet IdentifierChars() const override;
+    std::string LanguageName() const override { return "Cascading Stylesheets"; }
+    TRange GetRange() const override { return FRange; }
+    void Next() override;
+    void SetRange(TRange Value) override { FRange = static_cast<uint8_t>(Value & 0xFF); }
+    void ResetRange() override { FRange = rsUnknown; }
+
+    THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
+    THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }
+    THighlighterAttributes* KeyAttri() const { return FKeyAttri; }
+    THighlighterAttributes* NumberAttri() const { return FNumberAttri; }
+    THighlighterAttributes* SpaceAttri() const { return FSpaceAttri; }
+    THighlighterAttributes* StringAttri() const { return FStringAttri; }
+    THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
+
+private:
+    void CommentContinuation();
+    void CommentBody();
+    void SlashProc();
+    void StringProc();
+    void NumberProc();
+    void WordProc();
+
+    uint8_t FRange = rsUnknown;
+
+    THighlighterAttributes* FCommentAttri;
+    THighlighterAttributes* FIdentifierAttri;
+    THighlighterAttributes* FKeyAttri;
+    THighlighterAttributes* FNumberAttri;
+    THighlighterAttributes* FSpaceAttri;
+    THighlighterAttributes* FStringAttri;
+    THighlighterAttributes* FSymbolAttri;
+};

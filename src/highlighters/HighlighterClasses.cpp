@@ -1,0 +1,15 @@
+#include "HighlighterClasses.h"
+
+#include "CssHighlighter.h"
+#include "HTMLHighlighter.h"
+#include "JScriptHighlighter.h"
+#include "VBScriptHighlighter.h"
+#include "editor/HighlighterList.h"
+
+void RegisterHighlighterClasses()
+{
+    RegisterHighlighterClass<THTMLHighlighter>();
+    RegisterHighlighterClass<TJScriptHighlighter>();
+    RegisterHighlighterClass<TCssHighlighter>();
+    RegisterHighlighterClass<TVBScriptHighlighter>();
+}

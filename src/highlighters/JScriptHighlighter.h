@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ScannerHighlighter.h"
+
+// Colours JavaScript: script files, and script blocks inside pages. The range carries an open
+// "/*" comment into the next line.
+class TJScriptHighlighter : public TScannerHighlighter {
+public:
+    // Token kinds.
+    enum : uint8_t {
+        tkComment = 0,
+        tkIdentifier = 1,
+        tkKey = 2,
+        tkNull = 3,  // the end of the line
+        tkNumber = 4,
+        tkSpace = 5,
+        tkString = 6,
+        tkSymbol = 7,
+        tkUnknown = 8,  // any other character
+    };
+    // Ranges.
+    enum : uint8_t { rsUnknown = 0, rsANSI = 1 };  // rsANSI: inside a comment opened by "/*"
+
+    TJScriptHighlighter();
+
+    THighlighterAttributes* DefaultAttribute(int Index) const override;
+    TCharSet IdentifierChars() const override;
+    std::string LanguageName() const override { return "Javascript"; }
+    TRange GetRange() const override { return FRange; }
+    void Next() override;
+    void SetRange(TRange Value) override { FRange = static_cast<uint8_t>(Value & 0xFF); }
+    void ResetRange() override { FRange = rsUnknown; }
+
+    THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
+    THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }
+    THighlighterAttributes* KeyAttri() const { return FKeyAttri; }
+    THighlighterAttributes* NumberAttri() const { return FNumberAttri; }
+    THighlighterAttributes* SpaceAttri() const { return FSpaceAttri; }
+    THighlighterAttributes* StringAttri() const { return FStringAttri; }
+    THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
+
+private:
+    void CommentContinuation();
+    void SlashProc();
+    void StringProc();
+    void NumberProc();
+    void WordProc();
+
+    uint8_t FRange = rsUnknown;
+
+    THighlighterAttributes* FCommentAttri;
+    THighlighterAttributes* FIdentifierAttri;
+    THighlighterAttributes* FKeyAttri;
+    THighlighterAttributes* FNumberAttri;
+    THighlighterAttributes* FSpaceAttri;
+    THighlighterAttributes* FStringAttri;
+    THighlighterAttributes* FSymbolAttri;
+};

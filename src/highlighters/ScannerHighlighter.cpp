@@ -1,0 +1,87 @@
+#include "ScannerHighlighter.h"
+
+#include <cstring>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN 1
+#endif
+#endif
+
+#ifdef ORVANE_ASAN
+#include <sanitizer/asan_interface.h>
+#define POISON_LINE_TAIL(addr, size) ASAN_POISON_MEMORY_REGION(addr, size)
+#define UNPOISON_LINE_TAIL(addr, size) ASAN_UNPOISON_MEMORY_REGION(addr, size)
+#else
+#define POISON_LINE_TAIL(addr, size) ((void)(addr), (void)(size))
+#define UNPOISON_LINE_TAIL(addr, size) ((void)(addr), (void)(size))
+#endif
+
+namespace {
+// Stands for the line before the first SetLine: an empty line.
+const unsigned char EmptyLine[1] = {0};
+}  // namespace
+
+TCharSet CharSetOf(const TCharFlags& Flags)
+{
+    TCharSet set;
+    for (size_t c = 0; c < Flags.size(); ++c)
+        if (Flags[c])
+            set.set(c);
+    return set;
+}
+
+TScannerHighlighter::TScannerHighlighter(uint8_t NullKind) : FTokenID(NullKind), FNullKind(NullKind)
+{
+    FLine = EmptyLine;
+}
+
+TScannerHighlighter::~TScannerHighlighter()
+{
+    if (FLineBuffer)
+        UNPOISON_LINE_TAIL(FLineBuffer.get(), FLineCapacity);
+}
+
+std::string_view TScannerHighlighter::GetToken() const
+{
+    return std::string_view(reinterpret_cast<const char*>(FLine) + FTokenPos, FRun - FTokenPos);
+}
+
+void TScannerHighlighter::SetLine(std::string_view NewValue, int LineNumber)
+{
+    const size_t need = NewValue.size() + 1;
+    if (need > FLineCapacity) {
+        if (FLineBuffer)
+            UNPOISON_LINE_TAIL(FLineBuffer.get(), FLineCapacity);
+        size_t capacity = FLineCapacity < 256 ? 256 : FLineCapacity;
+        while (capacity < need)
+            capacity *= 2;
+        FLineBuffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        FLineCapacity = capacity;
+    } else {
+        UNPOISON_LINE_TAIL(FLineBuffer.get(), FLineCapacity);
+    }
+    unsigned char* line = FLineBuffer.get();
+    if (!NewValue.empty())
+        std::memcpy(line, NewValue.data(), NewValue.size());
+    line[NewValue.size()] = 0;
+    POISON_LINE_TAIL(line + need, FLineCapacity - need);
+    FLine = line;
+    FLineLength = NewValue.size();
+    FRun = 0;
+    FLineNumber = LineNumber;
+    Next();
+}
+
+THighlighterAttributes* TScannerHighlighter::MakeAttribute(const char* Name, TFontStyles Style, TColor Foreground,
+                                                           TColor Background)
+{
+    auto attr = std::make_unique<THighlighterAttributes>(Name);
+    attr->SetStyle(Style);
+    attr->SetForeground(Foreground);
+    attr->SetBackground(Background);
+    return AddAttribute(std::move(attr));
+}

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HighlighterTestSupport.h"
+#include "highlighters/CssHighlighter.h"
+
+namespace {
+
+constexpr TRange Normal = 0, InComment = 1;
+
+// "Other" characters are shown as identifiers.
+const std::string Com = "Comment", Id = "Identifier", Key = "Key", Num = "Number", Spc = "Space", Str = "String",
+                  Sym = "Symbol";
+
+const char* const Keywords = R"(
+    align background bottom color em face family font height horizontal left line margin overflow
+    padding position pt px right shape size text top vertical weight width)";
+
+}  // namespace
+
+TEST(CssHighlighter, TokenTable)
+{
+    TCssHighlighter hl;
+    CheckTokenCases(hl, {
+        {Normal, "font-family: Arial;", {{"font", Key}, {"-", Id}, {"family", Key}, {":", Id}, {" ", Spc},
+                                         {"Arial", Id}, {";", Id}}, Normal},
+        {Normal, "color:#ff00CC", {{"color", Key}, {":", Id}, {"#ff00CC", Num}}, Normal},
+        {Normal, "$ff00cc #fffg", {{"$ff00cc", Num}, {" ", Spc}, {"#fff", Num}, {"g", Id}}, Normal},
+        {Normal, "12px", {{"12", Num}, {"px", Key}}, Normal},
+        {Normal, "1.5em", {{"1.5e", Num}, {"m", Id}}, Normal},
+        {Normal, "1..2", {{"1", Num}, {".", Id}, {".", Id}, {"2", Num}}, Normal},
+        {Normal, "{12 }", {{"{12", Str}, {" ", Spc}, {"}", Str}}, Normal},
+        {Normal, "url(x)", {{"url", Id}, {"(", Sym}, {"x", Id}, {")", Sym}}, Normal},
+        {Normal, "'a b' \"c\"", {{"'a b'", Str}, {" ", Spc}, {"\"", Id}, {"c", Id}, {"\"", Id}}, Normal},
+        {Normal, "'open", {{"'open", Str}}, Normal},
+        {Normal, "!%&*+,.<=>?@[\\]^`|~\xe9", {{"!", Id}, {"%", Id}, {"&", Id}, {"*", Id}, {"+", Id}, {",", Id},
+                                               {".", Id}, {"<", Id}, {"=", Id}, {">", Id}, {"?", Id}, {"@", Id},
+                                               {"[", Id}, {"\\", Id}, {"]", Id}, {"^", Id}, {"`", Id}, {"|", Id},
+                                               {"~", Id}, {"\xe9", Id}}, Normal},
+        // comments; there is no line comment
+        {Normal, "//", {{"/", Sym}, {"/", Sym}}, Normal},
+        {Normal, "/**/x", {{"/**/", Com}, {"x", Id}}, Normal},
+        {Normal, "a /* b */ c", {{"a", Id}, {" ", Spc}, {"/* b */", Com}, {" ", Spc}, {"c", Id}}, Normal},
+        {Normal, "/*", {{"/*", Com}}, InComment},
+        {Normal, "/*/ x", {{"/*/ x", Com}}, InComment},
+        {InComment, "x */ y", {{"x */", Com}, {" ", Spc}, {"y", Id}}, Normal},
+        {InComment, "*/", {{"*/", Com}}, Normal},
+        {InComment, "still", {{"still", Com}}, InComment},
+        {InComment, "", {}, InComment},
+        {Normal, "\t \x01" "a\r\nb", {{"\t \x01", Spc}, {"a", Id}, {"\r\n", Spc}, {"b", Id}}, Normal},
+        {Normal, "", {}, Normal},
+    });
+}
+
+TEST(CssHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
+{
+    TCssHighlighter hl;
+    const std::vector<std::string> words = Words(Keywords);
+    EXPECT_EQ(words.size(), 26u);
+    for (const std::string& w : words)
+        for (const std::string& form : CaseForms(w))
+            EXPECT_EQ(ScanLine(hl, Normal, form).Tokens, (std::vector<Tok>{{form, Key}}));
+    // A hyphenated property name is read as its parts.
+    EXPECT_EQ(ScanLine(hl, Normal, "line-height").Tokens,
+              (std::vector<Tok>{{"line", Key}, {"-", Id}, {"height", Key}}));
+    EXPECT_EQ(ScanLine(hl, Normal, "fonts").Tokens, (std::vector<Tok>{{"fonts", Id}}));
+}
+
+TEST(CssHighlighter, AttributesAndDescription)
+{
+    TCssHighlighter hl;
+    struct Want {
+        const char* Name;
+        TFontStyles Style;
+    };
+    const std::vector<Want> want = {{"Comment", fsItalic}, {"Identifier", 0}, {"Key", fsBold}, {"Number", 0},
+                                    {"Space", 0},          {"String", 0},     {"Symbol", 0}};
+    ASSERT_EQ(hl.AttrCount(), static_cast<int>(want.size()));
+    for (int i = 0; i < hl.AttrCount(); ++i) {
+        EXPECT_EQ(hl.Attribute(i)->Name(), want[i].Name);
+        EXPECT_EQ(hl.Attribute(i)->Style(), want[i].Style) << want[i].Name;
+        EXPECT_EQ(hl.Attribute(i)->Foreground(), clNone);
+        EXPECT_EQ(hl.Attribute(i)->Background(), clNone);
+    }
+    const char* defaults[] = {"Comment", "Identifier", "Key", "String", "Space"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(hl.DefaultAttribute(i)->Name(), defaults[i]);
+    EXPECT_EQ(hl.DefaultAttribute(5), nullptr);
+    EXPECT_EQ(hl.LanguageName(), "Cascading Stylesheets");
+    EXPECT_EQ(hl.DefaultFilter(), "Cascading Stylesheets (*.css)|*.css");
+    EXPECT_EQ(hl.IdentifierChars().count(), 63u);
+    EXPECT_EQ(hl.GetRange(), Normal);
+}

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+
+#include "support/TestSandbox.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+template <size_t N>
+std::string Bytes(const char (&s)[N])
+{
+    return std::string(s, N - 1);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.insert(e->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// Limits the size of the files this process may write, so that a write fails half-way as it would
+// on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld {};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+// A folder of its own inside the test's sandbox, so that listings see only what the test made.
+std::string WorkFolder()
+{
+    const std::string folder = TestSandbox::Folder() + "w/";
+    ForceDirectories(folder);
+    return folder;
+}
+
+std::string WriteWork(const std::string& name, const std::string& bytes)
+{
+    WorkFolder();
+    return TestSandbox::WriteFile("w/" + name, bytes);
+}
+
+template <typename F>
+std::string MessageOf(F Call)
+{
+    try {
+        Call();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(FileSystem, ReadFileBytes)
+{
+    const std::string data = Bytes("a\0b\r\n\xFF\x80");
+    EXPECT_EQ(ReadFileBytes(TestSandbox::WriteFile("f.bin", data)), data);
+    EXPECT_EQ(ReadFileBytes(TestSandbox::WriteFile("empty", "")), "");
+    const std::string big(200000, '\xE9');  // more than one read
+    EXPECT_EQ(ReadFileBytes(TestSandbox::WriteFile("big", big)), big);
+
+    const std::string missing = TestSandbox::Folder() + "missing.txt";
+    EXPECT_THROW(ReadFileBytes(missing), EFOpenError);
+    EXPECT_EQ(MessageOf([&] { ReadFileBytes(missing); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
+    EXPECT_THROW(ReadFileBytes(TestSandbox::Folder()), EFOpenError);  // a folder
+    EXPECT_THROW(ReadFileBytes(TestSandbox::Folder() + "f.bin/x"), EFOpenError);
+}
+
+TEST(FileSystem, WriteFileAtomicallyReplacesAndKeepsPermissions)
+{
+    const std::string folder = WorkFolder();
+    const std::string path = WriteWork("doc.html", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    WriteFileAtomically(path, Bytes("new\0data"));
+    EXPECT_EQ(ReadFileBytes(path), Bytes("new\0data"));
+    EXPECT_EQ(ModeOf(path), 0640u);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    WriteFileAtomically(path, "");
+    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_EQ(ModeOf(path), 0755u);
+
+    // A new file gets the usual permissions for the process's mask.
+    const mode_t oldMask = ::umask(022);
+    WriteFileAtomically(folder + "new.txt", "x");
+    ::umask(oldMask);
+    EXPECT_EQ(ModeOf(folder + "new.txt"), 0644u);
+
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"doc.html", "new.txt"}));  // no temporaries left
+}
+
+TEST(FileSystem, WriteFileAtomicallyThroughASymlink)
+{
+    const std::string folder = WorkFolder();
+    ASSERT_TRUE(ForceDirectories(folder + "real/"));
+    const std::string target = WriteWork("real/target.txt", "old");
+    ASSERT_EQ(::symlink("real/target.txt", (folder + "link.txt").c_str()), 0);
+    WriteFileAtomically(folder + "link.txt", "new");
+    struct stat st {};
+    ASSERT_EQ(::lstat((folder + "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));  // the link survives
+    EXPECT_EQ(ReadFileBytes(target), "new");
+    EXPECT_EQ(FolderEntries(folder + "real/"), std::set<std::string>{"target.txt"});
+}
+
+TEST(FileSystem, FailedWriteLeavesTheOldFile)
+{
+    const std::string folder = WorkFolder();
+    const std::string path = WriteWork("keep.txt", "the old content");
+    {
+        FileSizeLimit limit(4);
+        EXPECT_THROW(WriteFileAtomically(path, std::string(100, 'x')), EFCreateError);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "the old content");
+    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"keep.txt"});
+
+    // Other failures: no folder, a folder in the way.
+    EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder + "none/x.txt", "x"); }),
+              "Cannot create file \"" + folder + "none/x.txt\". No such file or directory");
+    ASSERT_TRUE(ForceDirectories(folder + "dir"));
+    EXPECT_THROW(WriteFileAtomically(folder + "dir", "x"), EFCreateError);
+    EXPECT_TRUE(DirectoryExists(folder + "dir"));
+}
+
+// A file the process may not write is not replaced, even though the folder would allow it.
+TEST(FileSystem, WriteFileAtomicallyRefusesAFileItMayNotWrite)
+{
+    const std::string folder = WorkFolder();
+    const std::string path = WriteWork("locked.txt", "locked");
+    const std::string sub = folder + "shared/";
+    ASSERT_TRUE(ForceDirectories(sub));
+    const std::string foreign = WriteWork("shared/foreign.txt", "foreign");
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        EXPECT_THROW(WriteFileAtomically(path, "new"), EFCreateError);
+        EXPECT_EQ(ReadFileBytes(path), "locked");
+        ::chmod(path.c_str(), 0644);
+        GTEST_SKIP() << "the case of another user's file needs root";
+    }
+    // As root the permission bits are no obstacle; as an ordinary user another user's file in a
+    // folder everyone may write to is.
+    ASSERT_EQ(::chmod(TestSandbox::Folder().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(sub.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(foreign.c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            code = 10;
+        } else {
+            try {
+                WriteFileAtomically(foreign, "replaced");
+                code = 1;
+            } catch (const EFCreateError&) {
+                code = 0;
+            }
+            try {
+                WriteFileAtomically(sub + "own.txt", "own");  // a new file is fine
+            } catch (const EFCreateError&) {
+                code = 2;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(foreign), "foreign");
+    EXPECT_EQ(FolderEntries(sub), (std::set<std::string>{"foreign.txt", "own.txt"}));
+}
+
+TEST(FileSystem, ExistenceAndForceDirectories)
+{
+    const std::string folder = TestSandbox::Folder();
+    const std::string file = TestSandbox::WriteFile("f.txt", "x");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_FALSE(FileExists(folder + "nothing"));
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_FALSE(DirectoryExists(file));
+
+    EXPECT_TRUE(ForceDirectories(folder + "a/b/c/"));
+    EXPECT_TRUE(DirectoryExists(folder + "a/b/c"));
+    EXPECT_TRUE(ForceDirectories(folder + "a/b"));  // already there
+    EXPECT_FALSE(ForceDirectories(""));
+    EXPECT_FALSE(ForceDirectories(file + "/sub"));
+}
+
+TEST(FileSystem, FindFirstEntry)
+{
+    const std::string folder = WorkFolder();
+    WriteWork("page.html", "12345");
+    WriteWork(".hidden", "");
+    WriteWork("a[1].txt", "");
+    WriteWork("back\\slash.txt", "");
+    ASSERT_TRUE(ForceDirectories(folder + "sub.d"));
+
+    const auto page = FindFirstEntry(folder + "page.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Name, "page.html");
+    EXPECT_EQ(page->Size, 5);
+    EXPECT_FALSE(page->IsDirectory);
+    EXPECT_GT(page->Time, 0);
+
+    struct Case {
+        std::string pattern;
+        std::string found;  // empty: nothing found
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"page.html", "page.html"},
+             {"*.html", "page.html"},
+             {"p?ge.*", "page.html"},
+             {"*age*", "page.html"},
+             {"p*g*.h*l", "page.html"},  // needs backtracking
+             {"*e*e*", ""},
+             {"*.*.*", ""},
+             {"PAGE.HTML", ""},  // names are compared exactly
+             {"page.htm", ""},
+             {"page.html?", ""},
+             {".hid*", ".hidden"},  // hidden entries match too
+             {"sub.d", "sub.d"},    // so do folders
+             {"*.d", "sub.d"},
+             {"a[1].txt", "a[1].txt"},
+             {"a[1]*", "a[1].txt"},  // only "*" and "?" are wildcards
+             {"a?1?.txt", "a[1].txt"},
+             {"back\\slash*", "back\\slash.txt"},
+             {"*.none", ""},
+             {".", ""},
+             {"..", ""},
+             {"", ""},
+         }) {
+        const auto entry = FindFirstEntry(folder + c.pattern);
+        EXPECT_EQ(entry ? entry->Name : "", c.found) << c.pattern;
+    }
+    const auto sub = FindFirstEntry(folder + "sub.d");
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->IsDirectory);
+    EXPECT_FALSE(FindFirstEntry(folder + "nowhere/*"));
+
+    auto names = [](const std::vector<TSearchRec>& entries) {
+        std::set<std::string> set;
+        for (const TSearchRec& e : entries)
+            set.insert(e.Name);
+        return set;
+    };
+    EXPECT_EQ(names(FindEntries(folder, "*.txt")), (std::set<std::string>{"a[1].txt", "back\\slash.txt"}));
+    EXPECT_EQ(names(FindEntries(folder, "*")),
+              (std::set<std::string>{"page.html", ".hidden", "a[1].txt", "back\\slash.txt", "sub.d"}));
+    EXPECT_EQ(names(FindEntries(folder, "page.html")), std::set<std::string>{"page.html"});
+    EXPECT_TRUE(FindEntries(folder + "nowhere", "*").empty());
+}
+
+TEST(FileSystem, FileNameParts)
+{
+    struct Case {
+        std::string name, path, file, ext, changed;  // changed: extension replaced by ".ini"
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/opt/orvane/orvane", "/opt/orvane/", "orvane", "", "/opt/orvane/orvane.ini"},
+             {"/opt/orvane/orvane.exe", "/opt/orvane/", "orvane.exe", ".exe", "/opt/orvane/orvane.ini"},
+             {"/a.b/c", "/a.b/", "c", "", "/a.b/c.ini"},  // a dot in a folder name is no extension
+             {"/a/c.tar.gz", "/a/", "c.tar.gz", ".gz", "/a/c.tar.ini"},
+             {"/a/.bashrc", "/a/", ".bashrc", ".bashrc", "/a/.ini"},
+             {"/a/name.", "/a/", "name.", ".", "/a/name.ini"},
+             {"plain", "", "plain", "", "plain.ini"},
+             {"/a/dir/", "/a/dir/", "", "", "/a/dir/.ini"},
+             {"", "", "", "", ".ini"},
+         }) {
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+        EXPECT_EQ(ChangeFileExt(c.name, ".ini"), c.changed) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExt("/a/b.html", ""), "/a/b");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/a/"), "/a/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter(""), "/");
+    EXPECT_TRUE(HasWildcards("a*"));
+    EXPECT_TRUE(HasWildcards("a?"));
+    EXPECT_FALSE(HasWildcards("a[1]"));
+}
+
+TEST(FileSystem, ExpandFileName)
+{
+    struct Case {
+        std::string name, expanded;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/a/b/c", "/a/b/c"},
+             {"/a/./b/../c", "/a/c"},
+             {"/a//b///c", "/a/b/c"},
+             {"/a/b/", "/a/b/"},
+             {"/a/b/.", "/a/b"},
+             {"/a/b/..", "/a"},
+             {"/..", "/"},
+             {"/../../x", "/x"},
+             {"/", "/"},
+             {"/a/..", "/"},
+             {"/a/...", "/a/..."},  // three dots is a name
+             {"/a/b..c/.d", "/a/b..c/.d"},
+         }) {
+        EXPECT_EQ(ExpandFileName(c.name), c.expanded) << c.name;
+    }
+
+    char buffer[4096];
+    ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+    const std::string cwd = buffer;
+    ASSERT_EQ(::chdir(TestSandbox::Folder().c_str()), 0);
+    ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
+    const std::string expected = std::string(buffer) + "/";
+    EXPECT_EQ(ExpandFileName("x.html"), expected + "x.html");
+    EXPECT_EQ(ExpandFileName("./sub/../y"), expected + "y");
+    EXPECT_EQ(ExpandFileName("sub/"), expected + "sub/");
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/TestSandbox.h"
+#include "platform/FileSystem.h"
+#include "platform/StringList.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Records the list's notifications as "changing" / "changed".
+struct Recorder {
+    std::vector<std::string> Events;
+    void Changing(TObject*) { Events.push_back("changing"); }
+    void Changed(TObject*) { Events.push_back("changed"); }
+    void Attach(TStringList& list)
+    {
+        list.OnChanging = TNotifyEvent::Bind<&Recorder::Changing>(this);
+        list.OnChange = TNotifyEvent::Bind<&Recorder::Changed>(this);
+    }
+    std::vector<std::string> Take() { return std::exchange(Events, {}); }
+};
+
+const std::vector<std::string> kPair = {"changing", "changed"};
+
+// A string literal with every byte, NULs included.
+template <size_t N>
+std::string Bytes(const char (&s)[N])
+{
+    return std::string(s, N - 1);
+}
+
+void* Tag(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(n)); }
+
+}  // namespace
+
+TEST(StringList, SetTextSplitsAtEveryLineEnd)
+{
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", {}},
+             {"a", {"a"}},
+             {"a\r\n", {"a"}},  // a final line end adds no empty line
+             {"\r\n", {""}},
+             {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+             {"a\n\nb", {"a", "", "b"}},
+             {"a\r\r\nb", {"a", "", "b"}},  // CR, then CR LF
+             {"a\n\rb", {"a", "", "b"}},    // LF CR is two line ends
+             {"a\n\n", {"a", ""}},
+             {Bytes("x\0y\xFF\r\n\x80"), {Bytes("x\0y\xFF"), "\x80"}},
+         }) {
+        TStringList list;
+        list.SetText(c.text);
+        EXPECT_EQ(list.ToVector(), c.lines) << testing::PrintToString(c.text);
+    }
+    TStringList list;
+    list.SetText("one\ntwo");
+    EXPECT_EQ(list.Text(), "one\r\ntwo\r\n");
+    list.Clear();
+    EXPECT_EQ(list.Text(), "");
+}
+
+TEST(StringList, LoadAndSaveKeepBytesAndWriteCrLf)
+{
+    const std::string bytes = Bytes("first\r\nsecond\nthird\rfourth \t\r\n\r\n\xE9t\xE9\0nul");
+    const std::string path = TestSandbox::WriteFile("in.txt", bytes);
+    TStringList list;
+    list.LoadFromFile(path);
+    EXPECT_EQ(list.ToVector(), (Lines{"first", "second", "third", "fourth \t", "", Bytes("\xE9t\xE9\0nul")}));
+
+    const std::string out = TestSandbox::Folder() + "out.txt";
+    list.SaveToFile(out);
+    EXPECT_EQ(ReadFileBytes(out), Bytes("first\r\nsecond\r\nthird\r\nfourth \t\r\n\r\n\xE9t\xE9\0nul\r\n"));
+
+    // Loading replaces the whole content; a missing file raises and leaves the list alone.
+    EXPECT_THROW(list.LoadFromFile(TestSandbox::Folder() + "missing.txt"), EFOpenError);
+    EXPECT_EQ(list.Count(), 6);
+    // A failed save raises and leaves the old file as it was.
+    EXPECT_THROW(list.SaveToFile(TestSandbox::Folder() + "no/such/folder.txt"), EFCreateError);
+}
+
+TEST(StringList, NotificationsFollowTheUpdateCount)
+{
+    TStringList list;
+    Recorder rec;
+    rec.Attach(list);
+
+    list.Add("a");
+    EXPECT_EQ(rec.Take(), kPair);
+    list.Insert(0, "b");
+    list.Put(0, "c");
+    list.PutObject(0, Tag(1));
+    list.Exchange(0, 1);
+    list.Delete(0);
+    EXPECT_EQ(rec.Take().size(), 10u);
+    list.Clear();
+    EXPECT_EQ(rec.Take(), kPair);
+    list.Clear();  // already empty: nothing happens
+    EXPECT_TRUE(rec.Take().empty());
+
+    // Inside an update, changes are silent; the outermost BeginUpdate announces the change and the
+    // matching EndUpdate reports it.
+    list.BeginUpdate();
+    EXPECT_EQ(rec.Take(), (std::vector<std::string>{"changing"}));
+    list.BeginUpdate();
+    EXPECT_EQ(list.UpdateCount(), 2);
+    list.Add("x");
+    list.SetText("p\nq\nr");
+    list.EndUpdate();
+    EXPECT_TRUE(rec.Take().empty());
+    list.EndUpdate();
+    EXPECT_EQ(rec.Take(), (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(list.UpdateCount(), 0);
+    list.EndUpdate();  // unbalanced: ignored
+    EXPECT_EQ(list.UpdateCount(), 0);
+    EXPECT_TRUE(rec.Take().empty());
+
+    // Compound operations report once.
+    TStringList other;
+    other.SetText("1\n2\n3");
+    list.Assign(other);
+    EXPECT_EQ(rec.Take(), kPair);
+    EXPECT_EQ(list.ToVector(), other.ToVector());
+    list.SetText("z");
+    EXPECT_EQ(rec.Take(), kPair);
+
+    // A copy has the lines but not the handlers; assigning a list keeps the target's handlers.
+    TStringList copy(list);
+    EXPECT_FALSE(copy.OnChange.Assigned());
+    copy.Add("more");
+    list = copy;
+    EXPECT_EQ(rec.Take(), kPair);
+    EXPECT_EQ(list.ToVector(), (Lines{"z", "more"}));
+}
+
+TEST(StringList, ObjectSlotTravelsWithItsLine)
+{
+    TStringList list;
+    list.AddObject("b", Tag(2));
+    list.AddObject("c", Tag(3));
+    list.InsertObject(0, "a", Tag(1));
+    list.Insert(1, "plain");
+    EXPECT_EQ(list.GetObject(1), nullptr);
+    list.Put(0, "A");  // changes the text only
+    EXPECT_EQ(list.GetObject(0), Tag(1));
+    list.Exchange(0, 3);
+    EXPECT_EQ(list.ToVector(), (Lines{"c", "plain", "b", "A"}));
+    EXPECT_EQ(list.GetObject(0), Tag(3));
+    EXPECT_EQ(list.GetObject(3), Tag(1));
+    list.Sort();
+    EXPECT_EQ(list.ToVector(), (Lines{"A", "b", "c", "plain"}));
+    EXPECT_EQ(list.GetObject(0), Tag(1));
+    EXPECT_EQ(list.GetObject(2), Tag(3));
+    EXPECT_EQ(list.IndexOfObject(Tag(2)), 1);
+    list.Delete(0);
+    EXPECT_EQ(list.GetObject(0), Tag(2));
+
+    TStringList copy;
+    copy.AddStrings(list);
+    EXPECT_EQ(copy.GetObject(1), Tag(3));
+}
+
+TEST(StringList, IndexErrors)
+{
+    TStringList list;
+    list.Add("only");
+    for (int bad : {-1, 1}) {
+        EXPECT_THROW(list.Get(bad), EStringListError) << bad;
+        EXPECT_THROW(list.GetObject(bad), EStringListError) << bad;
+        EXPECT_THROW(list.Put(bad, "x"), EStringListError) << bad;
+        EXPECT_THROW(list.Delete(bad), EStringListError) << bad;
+        EXPECT_THROW(list.Exchange(0, bad), EStringListError) << bad;
+    }
+    EXPECT_THROW(list.Insert(2, "x"), EStringListError);
+    list.Insert(1, "end");  // inserting at Count appends
+    try {
+        list.Get(5);
+        FAIL() << "no exception";
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (5)");
+    }
+    EXPECT_EQ(list.ToVector(), (Lines{"only", "end"}));
+}
+
+TEST(StringList, SortedListKeepsOrderAndHandlesDuplicates)
+{
+    TStringList list;
+    list.SetText("pear\nApple\nfig");
+    list.SetSorted(true);
+    EXPECT_EQ(list.ToVector(), (Lines{"Apple", "fig", "pear"}));
+    EXPECT_EQ(list.Add("banana"), 1);
+    EXPECT_EQ(list.Add("zucchini"), 4);
+
+    // The default ignores a duplicate (case ignored) and answers the existing line's index.
+    EXPECT_EQ(list.Add("APPLE"), 0);
+    EXPECT_EQ(list.Count(), 5);
+
+    list.SetDuplicates(TDuplicates::dupError);
+    try {
+        list.AddObject("Fig", Tag(9));
+        FAIL() << "no exception";
+    } catch (const EStringListError& e) {
+        EXPECT_STREQ(e.what(), "String list does not allow duplicates");
+    }
+    EXPECT_EQ(list.ToVector(), (Lines{"Apple", "banana", "fig", "pear", "zucchini"}));
+
+    list.SetDuplicates(TDuplicates::dupAccept);
+    list.Add("FIG");
+    list.Add("Fig");
+    list.Add("fIg");
+    EXPECT_EQ(list.Count(), 8);
+    int index = -1;
+    EXPECT_TRUE(list.Find("fig", index));
+    EXPECT_EQ(index, 2);  // the first of equal lines
+    EXPECT_FALSE(list.Find("grape", index));
+    EXPECT_EQ(index, 6);  // where it would go
+    EXPECT_EQ(list.IndexOf("PEAR"), 6);
+    EXPECT_EQ(list.IndexOf("grape"), -1);
+
+    // Positional changes would break the order.
+    for (auto op : std::initializer_list<void (*)(TStringList&)>{
+             [](TStringList& l) { l.Insert(0, "x"); },
+             [](TStringList& l) { l.InsertObject(0, "x", nullptr); },
+             [](TStringList& l) { l.Put(0, "x"); },
+         }) {
+        try {
+            op(list);
+            ADD_FAILURE() << "no exception";
+        } catch (const EStringListError& e) {
+            EXPECT_EQ(e.Message(), "Operation not allowed on sorted list");
+        }
+    }
+    EXPECT_EQ(list.Count(), 8);
+}
+
+TEST(StringList, CaseSensitivity)
+{
+    TStringList list;
+    list.SetText("b\nB\n\xE9\n\xC9");
+    EXPECT_EQ(list.IndexOf("\xC9"), 2);  // case is the code page's, not only ASCII
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(list.IndexOf("B"), 1);
+    EXPECT_EQ(list.IndexOf("\xC9"), 3);
+    list.SetSorted(true);
+    list.SetDuplicates(TDuplicates::dupError);
+    list.Add("b2");
+    EXPECT_THROW(list.Add("b"), EStringListError);
+    EXPECT_EQ(list.IndexOf("B"), 0);
+    EXPECT_EQ(list.IndexOf("b"), 1);
+    list.SetCaseSensitive(false);
+    EXPECT_EQ(list.IndexOf("B2"), 2);  // re-sorted: B, b, b2 remain together before the accents
+}
+
+TEST(StringList, NamesAndValues)
+{
+    TStringList list;
+    list.SetText("Color=red\nplain\nSIZE=10=x\n=empty name\nsize=later");
+    EXPECT_EQ(list.IndexOfName("size"), 2);  // the first match, case ignored
+    EXPECT_EQ(list.Values("Size"), "10=x");  // everything after the first "="
+    EXPECT_EQ(list.Values("plain"), "");
+    EXPECT_EQ(list.Values("missing"), "");
+    EXPECT_EQ(list.Names(0), "Color");
+    EXPECT_EQ(list.Names(1), "");
+    EXPECT_EQ(list.IndexOfName(""), 3);
+}

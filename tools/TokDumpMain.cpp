@@ -1,0 +1,91 @@
+// orvane-tokdump --lang LANG [--count] [--tabs N] FILE: what a highlighter makes of a file.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "TokDump.h"
+#include "platform/StringList.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: orvane-tokdump --lang LANG [--count] [--tabs N] FILE";
+
+int Fail(const std::string& Message)
+{
+    std::fprintf(stderr, "orvane-tokdump: %s\n", Message.c_str());
+    return 2;
+}
+
+// A decimal in Lo..Hi, nothing else.
+bool ParseInt(const std::string& Text, int Lo, int Hi, int& Value)
+{
+    if (Text.empty() || Text.size() > 9)
+        return false;
+    int v = 0;
+    for (const char c : Text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < Lo || v > Hi)
+        return false;
+    Value = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string lang;
+    std::string file;
+    bool haveLang = false;
+    bool haveFile = false;
+    bool count = false;
+    int tabs = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--lang" || a == "--tabs") {
+            if (i + 1 >= argc)
+                return Fail(a + " needs a value; " + Usage);
+            const std::string v = argv[++i];
+            if (a == "--lang") {
+                lang = v;
+                haveLang = true;
+            } else if (!ParseInt(v, 0, 256, tabs)) {
+                return Fail("--tabs takes a tab width from 0 to 256, not \"" + v + "\"");
+            }
+        } else if (a == "--count") {
+            count = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Fail("unknown option \"" + a + "\"; " + Usage);
+        } else if (haveFile) {
+            return Fail(std::string("more than one file given; ") + Usage);
+        } else {
+            file = a;
+            haveFile = true;
+        }
+    }
+    if (!haveLang || !haveFile)
+        return Fail(std::string(haveLang ? "no file given; " : "no language given; ") + Usage);
+
+    const TTokDumpLang id = TokDumpLangFromName(lang);
+    if (id == TTokDumpLang::Unknown)
+        return Fail("unknown language \"" + lang + "\" (html, css, js, vbs, perl, php or page)");
+    std::unique_ptr<TCustomHighlighter> highlighter = CreateTokDumpHighlighter(id);
+    if (!highlighter)
+        return Fail("the " + lang + " highlighter is not available yet");
+
+    TStringList lines;
+    try {
+        lines.LoadFromFile(file);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+
+    const TTokDumpTotals totals = TokDump(*highlighter, lines, tabs, count ? nullptr : stdout);
+    if (count)
+        std::printf("lines %zu tokens %zu bytes %zu\n", totals.Lines, totals.Tokens, totals.Bytes);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
