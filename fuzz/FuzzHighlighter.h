@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,19 +16,36 @@
 
 namespace fuzz {
 
-inline void Check(bool Ok)
+inline void Fail(int Line)
 {
-    if (!Ok)
-        __builtin_trap();
+    std::fprintf(stderr, "highlighter check failed at FuzzHighlighter.h:%d\n", Line);
+    std::abort();
 }
+
+#define Check(ok) ((ok) ? (void)0 : ::fuzz::Fail(__LINE__))
 
 struct Token {
     int Pos;
     std::string Text;
     const THighlighterAttributes* Attr;
     int Kind;
-    bool operator==(const Token&) const = default;
 };
+
+// Tokens of two instances: the attributes are the instances' own, so they compare by name.
+inline bool SameTokens(const std::vector<Token>& A, const std::vector<Token>& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t j = 0; j < A.size(); ++j) {
+        if (A[j].Pos != B[j].Pos || A[j].Text != B[j].Text || A[j].Kind != B[j].Kind)
+            return false;
+        if ((A[j].Attr == nullptr) != (B[j].Attr == nullptr))
+            return false;
+        if (A[j].Attr && A[j].Attr->Name() != B[j].Attr->Name())
+            return false;
+    }
+    return true;
+}
 
 // Walks the current line to its end, checking that tokens are contiguous, lie inside the line
 // and stop at its first NUL, and that the walk ends.
@@ -88,20 +107,12 @@ int FuzzHighlighter(const uint8_t* Data, size_t Size)
     const TRange last = a.GetRange();
 
     // Painting: each line from its stored range on another instance, last line first, gives the
-    // same tokens (the attributes compared by name) and end range.
+    // same tokens and end range.
     THighlighter b;
     for (size_t k = lines.size(); k-- > 0;) {
         b.SetRange(starts[k]);
         b.SetLine(lines[k], static_cast<int>(k));
-        const std::vector<Token> again = Walk(b, lines[k]);
-        Check(again.size() == tokens[k].size());
-        for (size_t j = 0; j < again.size(); ++j) {
-            Check(again[j].Pos == tokens[k][j].Pos && again[j].Text == tokens[k][j].Text &&
-                  again[j].Kind == tokens[k][j].Kind);
-            Check((again[j].Attr == nullptr) == (tokens[k][j].Attr == nullptr));
-            if (again[j].Attr)
-                Check(again[j].Attr->Name() == tokens[k][j].Attr->Name());
-        }
+        Check(SameTokens(Walk(b, lines[k]), tokens[k]));
         Check(b.GetRange() == (k + 1 < lines.size() ? starts[k + 1] : last));
     }
 
@@ -113,7 +124,7 @@ int FuzzHighlighter(const uint8_t* Data, size_t Size)
         const TRange firstEnd = a.GetRange();
         b.SetRange(extraRange);
         b.SetLine(line, 0);
-        Check(Walk(b, line) == first);
+        Check(SameTokens(Walk(b, line), first));
         Check(b.GetRange() == firstEnd);
     }
 

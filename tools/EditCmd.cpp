@@ -85,8 +85,58 @@ void Expect(const std::vector<std::string_view>& f, size_t count)
         throw Exception("'" + std::string(f[0]) + "' takes " + std::to_string(count - 1) + " argument(s)");
 }
 
+TSearchFlags SearchFlags(std::string_view field)
+{
+    static const std::pair<const char*, TSearchFlags> kFlags[] = {
+        {"sfCaseSensitive", sfCaseSensitive}, {"sfWholeWords", sfWholeWords}, {"sfBackwards", sfBackwards},
+        {"sfEntireScope", sfEntireScope},     {"sfSelectedOnly", sfSelectedOnly}, {"sfReplace", sfReplace},
+        {"sfReplaceAll", sfReplaceAll},       {"sfPrompt", sfPrompt},
+    };
+    TSearchFlags flags = 0;
+    if (field == "-")
+        return flags;
+    size_t start = 0;
+    for (;;) {
+        const size_t plus = field.find('+', start);
+        const std::string_view name = field.substr(start, plus == std::string_view::npos ? plus : plus - start);
+        bool known = false;
+        for (const auto& [text, value] : kFlags)
+            if (name == text) {
+                flags |= value;
+                known = true;
+            }
+        if (!known)
+            throw Exception("unknown search flag: " + std::string(name));
+        if (plus == std::string_view::npos)
+            return flags;
+        start = plus + 1;
+    }
+}
+
+TReplaceAction ReplaceAction(std::string_view field)
+{
+    if (field == "rpCancel")
+        return rpCancel;
+    if (field == "rpSkip")
+        return rpSkip;
+    if (field == "rpReplace")
+        return rpReplace;
+    if (field == "rpReplaceAll")
+        return rpReplaceAll;
+    throw Exception("unknown answer: " + std::string(field));
+}
+
+// What the script has set that outlives one statement.
+struct TScriptState {
+    TReplaceAction Answer = rpReplace;
+    void Answering(TObject*, const std::string&, const std::string&, int, int, TReplaceAction& Action)
+    {
+        Action = Answer;
+    }
+};
+
 // One statement; throws with the message to print on failure.
-void RunStatement(TCodeEdit& edit, std::string_view line, std::string& out)
+void RunStatement(TCodeEdit& edit, TScriptState& state, std::string_view line, std::string& out)
 {
     const std::vector<std::string_view> f = SplitToolFields(line);
     const std::string_view op = f[0];
@@ -124,11 +174,49 @@ void RunStatement(TCodeEdit& edit, std::string_view line, std::string& out)
     } else if (op == "clipboard") {
         Expect(f, 2);
         ClipboardSetText(Text(f[1]));
+    } else if (op == "copy" || op == "cut" || op == "paste" || op == "undo" || op == "redo") {
+        Expect(f, 1);
+        if (op == "copy")
+            edit.CopyToClipboard();
+        else if (op == "cut")
+            edit.CutToClipboard();
+        else if (op == "paste")
+            edit.PasteFromClipboard();
+        else if (op == "undo")
+            edit.Undo();
+        else
+            edit.Redo();
+    } else if (op == "answer") {
+        Expect(f, 2);
+        state.Answer = ReplaceAction(f[1]);
+    } else if (op == "search") {
+        Expect(f, 3);
+        out += "found " + std::to_string(edit.SearchReplace(Text(f[1]), "", SearchFlags(f[2]))) + "\n";
+    } else if (op == "replace") {
+        Expect(f, 4);
+        out += "found " + std::to_string(edit.SearchReplace(Text(f[1]), Text(f[2]), SearchFlags(f[3]))) + "\n";
     } else {
         TCodeEditorCommand command;
-        if (op.substr(0, 2) == "ec" && IdentToEditorCommand(op, command))
-            throw Exception("the command processor is not available yet: " + std::string(op));
-        throw Exception("unknown statement: " + std::string(op));
+        if (!IdentToEditorCommand(op, command))
+            throw Exception("unknown statement: " + std::string(op));
+        if (command == ecChar) {
+            Expect(f, 2);
+            const std::string c = Text(f[1]);
+            if (c.size() != 1)
+                throw Exception("ecChar takes exactly one character");
+            edit.CommandProcessor(command, c[0], nullptr);
+        } else if (command == ecImeStr) {
+            Expect(f, 2);
+            const std::string s = Text(f[1]);
+            edit.CommandProcessor(command, '\0', const_cast<char*>(s.c_str()));
+        } else if (command == ecGotoXY || command == ecSelGotoXY) {
+            Expect(f, 3);
+            TPoint p{Number(f[1]), Number(f[2])};
+            edit.CommandProcessor(command, '\0', &p);
+        } else {
+            Expect(f, 1);
+            edit.CommandProcessor(command, '\0', nullptr);
+        }
     }
 }
 
@@ -191,11 +279,13 @@ int RunEditCmd(const TEditCmdOptions& Options, std::string_view Script, std::str
     edit.SetOptions(static_cast<TCodeEditorOptions>(Options.Options));
     edit.SetLines(text);
 
+    TScriptState state;
+    edit.OnReplaceText = TReplaceTextEvent::Bind<&TScriptState::Answering>(&state);
     for (std::string_view line : TStrings::SplitLines(Script)) {
         if (line.empty() || line[0] == '#')
             continue;
         try {
-            RunStatement(edit, line, Output);
+            RunStatement(edit, state, line, Output);
         } catch (const Exception& e) {
             Output += "error: " + e.Message() + "\n";
         }

@@ -2,34 +2,13 @@
 
 #include <vector>
 
+#include "ToolText.h"
+
 #include "editor/TextUtils.h"
 #include "highlighters/CssHighlighter.h"
 #include "highlighters/HTMLHighlighter.h"
 #include "highlighters/JScriptHighlighter.h"
 #include "highlighters/VBScriptHighlighter.h"
-
-void AppendEscaped(std::string& Out, std::string_view Text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    for (const char ch : Text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\') {
-            Out += "\\\\";
-        } else if (c == '\t') {
-            Out += "\\t";
-        } else if (c == '\r') {
-            Out += "\\r";
-        } else if (c == '\n') {
-            Out += "\\n";
-        } else if (c < 32) {
-            Out += "\\x";
-            Out += hex[c >> 4];
-            Out += hex[c & 15];
-        } else {
-            Out += ch;
-        }
-    }
-}
 
 TTokDumpLang TokDumpLangFromName(std::string_view Name)
 {
@@ -147,7 +126,7 @@ TTokDumpTotals TokDump(TCustomHighlighter& Highlighter, const TStrings& Lines, i
                 else
                     o += '-';
                 o += '\t';
-                AppendEscaped(o, Highlighter.GetToken());
+                o += EscapeToolText(Highlighter.GetToken());
                 o += '\n';
             }
             Highlighter.Next();

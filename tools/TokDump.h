@@ -11,10 +11,6 @@
 
 // The core of orvane-tokdump, shared with its test and the scan benchmark.
 
-// Appends Text to Out escaped as the developer tools write text: "\\" for a backslash, "\t", "\r",
-// "\n", "\xHH" for any other byte below 32, every other byte as it is.
-void AppendEscaped(std::string& Out, std::string_view Text);
-
 enum class TTokDumpLang { Unknown, Html, Css, Js, Vbs, Perl, Php, Page };
 TTokDumpLang TokDumpLangFromName(std::string_view Name);
 // The highlighter for a language, configured as the application configures it; null for a

@@ -5,18 +5,6 @@
 namespace {
 const std::string kEmpty;
 
-// Keeps the list inside its update bracket for the whole operation, also when it fails.
-class TUpdateBracket {
-public:
-    explicit TUpdateBracket(TStrings& list) : FList(list) { FList.BeginUpdate(); }
-    ~TUpdateBracket() { FList.EndUpdate(); }
-    TUpdateBracket(const TUpdateBracket&) = delete;
-    TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-
-private:
-    TStrings& FList;
-};
-
 void Decrement(std::map<int, int>& histogram, int key)
 {
     auto it = histogram.find(key);
@@ -66,7 +54,7 @@ const std::string& TCodeEditList::Get(int Index) const
 
 int TCodeEditList::Add(const std::string& S)
 {
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     const int index = TStringList::AddObject(S, nullptr);
     CountLine(S);
     OnAdded(this);
@@ -82,7 +70,7 @@ int TCodeEditList::AddObject(const std::string& S, void* AObject)
 
 void TCodeEditList::AddStrings(const TStrings& Strings)
 {
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     const int n = Strings.Count();
     Reserve(TStringList::Count() + n);
     for (int i = 0; i < n; ++i) {
@@ -95,7 +83,7 @@ void TCodeEditList::AddStrings(const TStrings& Strings)
 
 void TCodeEditList::Clear()
 {
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     OnCleared(this);
     TStringList::Clear();
     FLengths.clear();
@@ -104,7 +92,7 @@ void TCodeEditList::Clear()
 
 void TCodeEditList::Delete(int Index)
 {
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     if (Index >= 0 && Index < TStringList::Count())
         UncountLine(TStringList::Get(Index));
     TStringList::Delete(Index);
@@ -113,7 +101,7 @@ void TCodeEditList::Delete(int Index)
 
 void TCodeEditList::Insert(int Index, const std::string& S)
 {
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     TStringList::InsertObject(Index, S, nullptr);
     CountLine(S);
     OnInserted(Index);
@@ -131,7 +119,7 @@ void TCodeEditList::Put(int Index, const std::string& S)
         Add(S);
         return;
     }
-    TUpdateBracket bracket(*this);
+    TStringsUpdate bracket(*this);
     if (Index >= 0 && Index < TStringList::Count()) {
         UncountLine(TStringList::Get(Index));
         CountLine(S);

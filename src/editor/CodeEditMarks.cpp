@@ -84,6 +84,9 @@ std::unique_ptr<TCodeEditMark> TCodeEditMarkList::Delete(int Index)
 {
     std::unique_ptr<TCodeEditMark> mark = std::move(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
+    // Out of the list the mark has no owner. Asking now drops its reference while the editor still
+    // exists; the caller may keep the mark longer than the editor.
+    mark->Edit();
     if (FEdit)
         FEdit->MarkRemoved(mark.get());
     OnChange(this);

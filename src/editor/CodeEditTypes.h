@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Exception.h"
+
 // Types the parts of the editor control share.
 
 enum TSelectionMode : uint8_t { smNormal = 0, smLine = 1, smColumn = 2 };
@@ -18,4 +20,10 @@ enum TUndoReason : uint8_t {
     urLineBreak = 7,
     urIndent = 8,
     urUnindent = 9,
+};
+
+// The editor control's own failures.
+class ECodeEditError : public Exception {
+public:
+    using Exception::Exception;
 };

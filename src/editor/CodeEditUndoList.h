@@ -16,6 +16,9 @@ struct TCodeEditUndoItem {
     TPoint EndPoint;    // where it ends
     // What reverses the change: the removed text of a deletion, the text an insertion typed over.
     std::string Text;
+    // On the redo list, for an insertion that typed over text: how many characters the redone
+    // insertion must overwrite again (0: it only inserts).
+    int ReplacedLength = 0;
 };
 
 // The undo list and the redo list of an editor: items oldest first, at most MaxUndo of them.

@@ -61,6 +61,7 @@ TCustomCodeEdit::TCustomCodeEdit(IEditHost* Host) : FHost(Host)
     FWantTabs = false;
     FTabWidth = 8;
     FLines->SetMeasureTabWidth(FTabWidth);
+    FSearchEngine = std::make_unique<TCodeEditSearch>();
     SetOptions(CODE_EDIT_DEFAULT_OPTIONS);
 }
 

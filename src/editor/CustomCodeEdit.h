@@ -10,6 +10,7 @@
 #include "CodeEditKeyStrokes.h"
 #include "CodeEditList.h"
 #include "CodeEditMarks.h"
+#include "CodeEditSearch.h"
 #include "CodeEditTypes.h"
 #include "CodeEditUndoList.h"
 #include "CustomHighlighter.h"
@@ -55,6 +56,21 @@ enum TCodeEditCaretType : uint8_t { ctVerticalLine, ctHorizontalLine, ctHalfBloc
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TBorderStyle : uint8_t { bsNone, bsSingle };
 enum TReplaceAction : uint8_t { rpCancel = 0, rpSkip = 1, rpReplace = 2, rpReplaceAll = 3 };
+
+using TSearchFlags = uint8_t;
+enum : TSearchFlags {
+    sfCaseSensitive = 1,
+    sfWholeWords = 2,
+    sfBackwards = 4,
+    sfEntireScope = 8,
+    sfSelectedOnly = 16,
+    sfReplace = 32,
+    sfReplaceAll = 64,
+    sfPrompt = 128,
+};
+
+// The standard edit actions an application aims at the focused editor.
+enum class TEditAction { eaCut, eaCopy, eaPaste, eaDelete, eaUndo, eaSelectAll, eaOther };
 
 // EditorState bits.
 enum : uint16_t {
@@ -203,6 +219,47 @@ public:
     // A mark left the list: no bookmark slot may keep it.
     void MarkRemoved(const TCodeEditMark* Mark);
 
+    // ---- commands ----------------------------------------------------------------------------
+    // The one entry point of every command: offered to the events, then executed.
+    virtual void CommandProcessor(TCodeEditorCommand Command, char AChar, void* Data);
+    // Executes one built-in command (1 to 1000) with painting locked.
+    virtual void ExecuteCommand(TCodeEditorCommand Command, char AChar, void* Data);
+    virtual void DoOnProcessCommand(TCodeEditorCommand& Command, char& AChar, void* Data);
+    virtual void DoOnCommandProcessed(TCodeEditorCommand Command, char AChar, void* Data);
+    virtual void NotifyHookedCommandHandlers(bool AfterProcessing, TCodeEditorCommand& Command, char& AChar,
+                                             void* Data);
+    virtual TPoint NextWordPos();
+    virtual TPoint PrevWordPos();
+    void MoveCaretHorizontally(int DX, bool Selecting);
+    void MoveCaretVertically(int DY, bool Selecting);
+    void MoveCaretAndSelect(const TPoint& From, const TPoint& To, bool Selecting);
+    void SelectWordAt(TPoint P);
+    // Word characters: the highlighter's, or 33 to 255 without one.
+    TCharSet WordChars() const;
+
+    // ---- undo and redo -----------------------------------------------------------------------
+    void Undo();
+    void Redo();
+
+    // ---- clipboard ---------------------------------------------------------------------------
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    bool CanPaste() const;
+
+    // ---- search, brackets, words -------------------------------------------------------------
+    int SearchReplace(const std::string& ASearch, const std::string& AReplace, TSearchFlags Options);
+    virtual void GotoMatchingBracket();
+    std::string WordAtPoint(const TPoint& Point) const;
+    // The standard edit actions aimed at this editor.
+    bool ExecuteAction(TEditAction Action);
+    // Whether the action is this editor's (it has the focus); Enabled tells whether it applies.
+    bool UpdateAction(TEditAction Action, bool& Enabled) const;
+
+    // ---- painting ----------------------------------------------------------------------------
+
+    // ---- window messages, keyboard, mouse, drag and drop, input method -----------------------
+
     // ---- properties --------------------------------------------------------------------------
     TCustomHighlighter* Highlighter() const { return FHighlighter; }
     void SetHighlighter(TCustomHighlighter* Value);
@@ -289,11 +346,31 @@ protected:
     void StringsAdded(TObject* Sender);
     void LineListChanging(TObject* Sender);
     void LineListChanged(TObject* Sender);
-    int ScanFrom(int Index);
+    // Rescans from line Index (the highlighter already in its start state) until a line's stored
+    // start range equals the new one; lines up to ForcedThrough are stored whatever they held.
+    // Returns the last line scanned.
+    int ScanFrom(int Index, int ForcedThrough = -1);
     void RescanRanges();
     void UndoItemAdded(TObject* Sender);
     void InvalidateWholeGutter(TObject*) { InvalidateGutter(); }
     void InvalidateWindow(TObject*) { Invalidate(); }
+
+    // The editing commands.
+    void DoChar(char AChar);
+    void DoImeStr(const char* Str);
+    void DeleteLastChar();
+    void DeleteChar();
+    void DeleteWordOrPart(TCodeEditorCommand Command);
+    void DeleteLine();
+    void InsertLineBreak(bool MoveCaret);
+    void InsertTab();
+    void BlockIndent();
+    void BlockUnindent();
+    void ToggleBookMark(int BookMark);
+    void PutTextOnClipboard(const std::string& Text);
+    // The undo frame: one item handled by its reason.
+    void UndoItem();
+    void RedoItem();
 
     void SetState(uint16_t Flag, bool On);
     bool HasState(uint16_t Flag) const { return (FStateFlags & Flag) != 0; }
@@ -350,11 +427,25 @@ protected:
     TCodeEditorOptions FOptions = 0;
     TStatusChanges FStatusChanges = 0;
     TKeyStrokeTranslator FKeyTranslator;
+    std::unique_ptr<TCodeEditSearch> FSearchEngine;
     int FPaintedGutterWidth = 0;
 
     TFont FFont;
     TColor FColor = clWindow;
     IEditHost* FHost = nullptr;
+};
+
+// Holds an editor's paint lock for a scope, also when the work inside fails, so the caret, scroll
+// bars and status are brought up to date once at its end.
+class TPaintLockGuard {
+public:
+    explicit TPaintLockGuard(TCustomCodeEdit& Edit) : FEdit(Edit) { FEdit.IncPaintLock(); }
+    ~TPaintLockGuard() { FEdit.DecPaintLock(); }
+    TPaintLockGuard(const TPaintLockGuard&) = delete;
+    TPaintLockGuard& operator=(const TPaintLockGuard&) = delete;
+
+private:
+    TCustomCodeEdit& FEdit;
 };
 
 // The display column (tabs expanded to TabWidth; past the line's end each position counts one)

@@ -133,6 +133,8 @@ void TCustomCodeEdit::SetCaretAndSelection(const TPoint& ptCaret, const TPoint& 
 
 void TCustomCodeEdit::SelectAll()
 {
+    // One operation, one status report.
+    TPaintLockGuard lock(*this);
     const int count = FLines->Count();
     const TPoint end = count > 0 ? TPoint{static_cast<int>((*FLines)[count - 1].size()) + 1, count} : TPoint{1, 1};
     SetCaretAndSelection(end, {1, 1}, end);
@@ -255,12 +257,31 @@ std::string TCustomCodeEdit::SelText() const
 
 void TCustomCodeEdit::SetSelText(const std::string& Value)
 {
-    if (SelAvail())
+    TPaintLockGuard lock(*this);
+    // The insertion is recorded from where it happens: where removing the selection leaves the
+    // caret (the start in normal mode, column 1 of the first line in line mode, the left column on
+    // the last line in column mode), or the caret when nothing is selected. Undoing the insertion
+    // removes exactly that text.
+    TPoint start = CaretXY();
+    if (SelAvail()) {
         FUndoList->AddChange(urSelectionDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
-    const TPoint start = BlockBegin();
-    const TPoint end = BlockEnd();
-    FBlockBegin = start;
-    FBlockEnd = end;
+        const TPoint b = BlockBegin();
+        const TPoint e = BlockEnd();
+        FBlockBegin = b;
+        FBlockEnd = e;
+        switch (FSelectionMode) {
+        case smLine:
+            start = {1, b.Y};
+            break;
+        case smColumn:
+            start = {std::min(b.X, e.X), e.Y};
+            break;
+        case smNormal:
+        default:
+            start = b;
+            break;
+        }
+    }
     LockUndo();
     try {
         ReplaceSelection(Value);

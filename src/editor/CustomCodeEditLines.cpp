@@ -5,7 +5,7 @@
 
 #include "CustomCodeEdit.h"
 
-int TCustomCodeEdit::ScanFrom(int Index)
+int TCustomCodeEdit::ScanFrom(int Index, int ForcedThrough)
 {
     TCodeEditList& lines = *FLines;
     const int count = lines.Count();
@@ -18,7 +18,7 @@ int TCustomCodeEdit::ScanFrom(int Index)
         // Everything below a line whose stored start state equals the new one was computed from
         // the same state and cannot have changed.
         const TRange range = FHighlighter->GetRange();
-        if (lines.Ranges(line) == range)
+        if (line > ForcedThrough && lines.Ranges(line) == range)
             break;
         lines.SetRanges(line, range);
         FHighlighter->SetLine(lines[line], line);
@@ -104,7 +104,9 @@ void TCustomCodeEdit::LineDeleted(int Index)
 
 void TCustomCodeEdit::LineInserted(int Index)
 {
-    RescanAround(FHighlighter, *FLines, Index, [this](int i) { return ScanFrom(i); });
+    // The new line's 0 is no range that was computed for it: a scan that stopped there because
+    // the state before it happens to be 0 would never carry the new line's own effect below it.
+    RescanAround(FHighlighter, *FLines, Index, [this, Index](int i) { return ScanFrom(i, Index); });
     InvalidateLines(Index + 1, TopLine() + FVisibleLines);
     InvalidateGutterLines(Index + 1, TopLine() + FVisibleLines);
 }

@@ -26,27 +26,7 @@ std::vector<std::string_view> SplitPieces(std::string_view text)
     return pieces;
 }
 
-class TPaintLockGuard {
-public:
-    explicit TPaintLockGuard(TCustomCodeEdit& edit) : FEdit(edit) { FEdit.IncPaintLock(); }
-    ~TPaintLockGuard() { FEdit.DecPaintLock(); }
-    TPaintLockGuard(const TPaintLockGuard&) = delete;
-    TPaintLockGuard& operator=(const TPaintLockGuard&) = delete;
 
-private:
-    TCustomCodeEdit& FEdit;
-};
-
-class TLinesUpdateGuard {
-public:
-    explicit TLinesUpdateGuard(TStrings& lines) : FLines(lines) { FLines.BeginUpdate(); }
-    ~TLinesUpdateGuard() { FLines.EndUpdate(); }
-    TLinesUpdateGuard(const TLinesUpdateGuard&) = delete;
-    TLinesUpdateGuard& operator=(const TLinesUpdateGuard&) = delete;
-
-private:
-    TStrings& FLines;
-};
 
 }  // namespace
 
@@ -57,7 +37,7 @@ void TCustomCodeEdit::ReplaceSelectionText(TSelectionMode Mode, std::string_view
     // The caret position the operation works with, 1-based; the caret itself is set at the end.
     TPoint caret = CaretXY();
     {
-        TLinesUpdateGuard update(lines);
+        TStringsUpdate update(lines);
         const TPoint bb = BlockBegin();
         const TPoint be = BlockEnd();
         if (SelAvail()) {
@@ -191,6 +171,8 @@ void TCustomCodeEdit::ReplaceSelectionText(TSelectionMode Mode, std::string_view
 
 void TCustomCodeEdit::InsertColumnBlock(const TPoint& From, const TPoint& To, const std::string& Text)
 {
+    // One operation, one status report.
+    TPaintLockGuard lock(*this);
     SetCaretAndSelection(From, From, To);
     SetSelectionMode(smColumn);
     ReplaceSelectionText(smColumn, Text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "platform/Font.h"
 
 // What the editor needs to know about a font to lay text out in cells.
@@ -21,6 +22,9 @@ public:
     virtual bool GetCharABCWidths(const TFont& Font, TFontStyles Style, unsigned Code, int& A, int& B, int& C) = 0;
     // The font's language information reports double-byte characters.
     virtual bool IsDoubleByteFont(const TFont& Font) = 0;
+    // A handle a canvas draws with: the base font in a style. Deleted when no longer used.
+    virtual TFontHandle CreateFont(const TFont& Font, TFontStyles Style) = 0;
+    virtual void DeleteFont(TFontHandle Font) = 0;
 };
 
 IFontBackend& FontBackend();
@@ -34,9 +38,12 @@ public:
     TTextMetrics GetTextMetrics(const TFont&, TFontStyles) override;
     bool GetCharABCWidths(const TFont&, TFontStyles, unsigned, int& A, int& B, int& C) override;
     bool IsDoubleByteFont(const TFont&) override { return false; }
+    TFontHandle CreateFont(const TFont&, TFontStyles) override { return ++FLastHandle; }
+    void DeleteFont(TFontHandle) override {}
 
 private:
     int FWidth, FHeight;
+    TFontHandle FLastHandle = 0;
 };
 
 // The advance of one cell (the three widths of "M" plus the overhang, or the average width when

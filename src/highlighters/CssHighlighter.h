@@ -6,7 +6,7 @@
 
 // Colours style sheets: style-sheet files, and style blocks inside pages. The keywords are the
 // parts of property names and units; the range carries an open "/*" comment into the next line.
-class TCssHighlighter : public TScannerHighlighter {
+class TCssHighlighter final : public TScannerHighlighter {
 public:
     // Token kinds.
     enum : uint8_t {

@@ -8,7 +8,7 @@
 // names and values, quoted strings, the text between tags, character entities in that text,
 // comments and server blocks ("<%" ... "%>"). The range carries the tag, comment, server-block
 // and text states from one line into the next.
-class THTMLHighlighter : public TScannerHighlighter {
+class THTMLHighlighter final : public TScannerHighlighter {
 public:
     // Token kinds.
     enum : uint8_t {

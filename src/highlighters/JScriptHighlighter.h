@@ -6,7 +6,7 @@
 
 // Colours JavaScript: script files, and script blocks inside pages. The range carries an open
 // "/*" comment into the next line.
-class TJScriptHighlighter : public TScannerHighlighter {
+class TJScriptHighlighter final : public TScannerHighlighter {
 public:
     // Token kinds.
     enum : uint8_t {

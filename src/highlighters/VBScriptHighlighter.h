@@ -6,7 +6,7 @@
 
 // Colours VBScript blocks inside pages. It keeps no range: every line is scanned from the same
 // state, so the base's GetRange (always 0), SetRange and ResetRange (which do nothing) stand.
-class TVBScriptHighlighter : public TScannerHighlighter {
+class TVBScriptHighlighter final : public TScannerHighlighter {
 public:
     // Token kinds.
     enum : uint8_t {

@@ -74,6 +74,19 @@ private:
     int FUpdateCount = 0;
 };
 
+// Holds a list inside its update bracket (BeginUpdate/EndUpdate) for a scope, also when the work
+// inside fails.
+class TStringsUpdate {
+public:
+    explicit TStringsUpdate(TStrings& Strings) : FStrings(Strings) { FStrings.BeginUpdate(); }
+    ~TStringsUpdate() { FStrings.EndUpdate(); }
+    TStringsUpdate(const TStringsUpdate&) = delete;
+    TStringsUpdate& operator=(const TStringsUpdate&) = delete;
+
+private:
+    TStrings& FStrings;
+};
+
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {

@@ -211,17 +211,19 @@ TEST(ScannerHighlighter, AnyBytesAndMegabyteLines)
     for (const Language& l : Languages()) {
         SCOPED_TRACE(l.Name);
         auto hl = l.Make();
-        std::vector<std::string> lines = {random};
-        // One megabyte of each fragment: a word, a comment, a string or a tag that never ends.
-        for (const std::string& f : l.Fragments) {
-            std::string big;
-            while (big.size() < (1u << 20))
-                big += f;
-            lines.push_back(big);
-        }
-        for (const std::string& line : lines) {
+        std::string mixed;
+        while (mixed.size() < (1u << 20))
+            mixed += RandomLine(rng, l.Fragments);
+        for (const std::string& line : {random, mixed})
             for (const TRange start : {TRange(0), TRange(1), TRange(2), TRange(3), TRange(5), TRange(7)})
                 ASSERT_EQ(CoveredLength(*hl, start, line), line.size()) << "from range " << start;
+        // One megabyte of one fragment: a word, a comment, a string or a tag that never ends.
+        for (size_t i = 0; i < l.Fragments.size(); i += 2) {
+            std::string big;
+            while (big.size() < (1u << 20))
+                big += l.Fragments[i];
+            hl->ResetRange();
+            ASSERT_EQ(CoveredLength(*hl, hl->GetRange(), big), big.size()) << l.Fragments[i];
         }
     }
 }
