@@ -106,8 +106,8 @@ void BM_AssignDocument(benchmark::State& state)
 }
 BENCHMARK(BM_AssignDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One character typed in the middle of the document (the replace-selection path with its undo
-// items), spread over the lines around line 50,000 so that no line grows long.
+// One character typed in the middle of the document (the character command with its undo item
+// and the range rescan), spread over the lines around line 50,000 so that no line grows long.
 void BM_TypeInMiddle(benchmark::State& state)
 {
     size_t bytes;
@@ -120,7 +120,7 @@ void BM_TypeInMiddle(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         edit.SetCaretXY({10, 45000 + i++ % 10000});
-        edit.SetSelText("x");
+        edit.CommandProcessor(ecChar, 'x', nullptr);
     }
 }
 BENCHMARK(BM_TypeInMiddle)->Unit(benchmark::kMicrosecond);

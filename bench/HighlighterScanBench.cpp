@@ -16,8 +16,10 @@ namespace {
 
 constexpr size_t BaseSize = 10'000'000;
 
-const char* const Names[] = {"html", "css", "js", "vbs"};
-const TTokDumpLang Langs[] = {TTokDumpLang::Html, TTokDumpLang::Css, TTokDumpLang::Js, TTokDumpLang::Vbs};
+const char* const Names[] = {"html", "css", "js", "vbs", "perl", "php"};
+const TTokDumpLang Langs[] = {TTokDumpLang::Html, TTokDumpLang::Css,  TTokDumpLang::Js,
+                              TTokDumpLang::Vbs,  TTokDumpLang::Perl, TTokDumpLang::Php};
+constexpr int LangCount = 6;
 
 class Gen {
 public:
@@ -110,17 +112,62 @@ std::string VbsLine(Gen& G)
     }
 }
 
+std::string PerlLine(Gen& G)
+{
+    switch (G.Pick(7)) {
+    case 0:
+        return "# " + G.Word() + " " + G.Word() + " for the " + G.Word();
+    case 1:
+        return "my ($" + G.Word() + ", @" + G.Word() + ") = (" + G.Number() + ", 1.5e3, 0x1F);";
+    case 2:
+        return "  print \"" + G.Word() + " \\\"" + G.Word() + "\\\" \" . $" + G.Word() + " if $" + G.Word() +
+               " eq '" + G.Word() + "';";
+    case 3:
+        return "  foreach my $" + G.Word() + " (keys %" + G.Word() + ") { $" + G.Word() + "{$_} .= $ARGV[0]; }";
+    case 4:
+        return "  $" + G.Word() + " =~ s/" + G.Word() + "/" + G.Word() + "/g; $count += 1..5; # note";
+    case 5:
+        return "use strict; use vars qw($" + G.Word() + ");";
+    default:
+        return "sub " + G.Word() + " { return $" + G.Word() + " <=> $" + G.Word() + " || $^W; }";
+    }
+}
+
+std::string PhpLine(Gen& G)
+{
+    switch (G.Pick(7)) {
+    case 0:
+        return "// " + G.Word() + " " + G.Word() + " for the " + G.Word();
+    case 1:
+        return "  $" + G.Word() + " = array(" + G.Number() + ", '" + G.Word() + "', \"" + G.Word() + "\");";
+    case 2:
+        return "  if ($" + G.Word() + " >= " + G.Number() + " && $" + G.Word() + " != 1.5e3) { $" + G.Word() +
+               " += 1; }";
+    case 3:
+        return "  echo \"<td>\" . $" + G.Word() + " . \" \\\"" + G.Word() + "\\\"</td>\"; # cell";
+    case 4:
+        return "/* " + G.Word() + " */ function " + G.Word() + "($a, $b) { return max($a, $b) * " + G.Number() +
+               "; }";
+    case 5:
+        return "  $text = '" + G.Word() + " " + G.Word() + "' . @" + G.Word() + "($" + G.Word() + ");";
+    default:
+        return "  for ($i = 0; $i < count($" + G.Word() + "); $i++) $" + G.Word() + "[$i] = intval($" +
+               G.Word() + ");";
+    }
+}
+
 // A file of about Size bytes with the line ends a file has, split into lines as loading does.
 const TStringList& Lines(int Lang, int Scale)
 {
-    static std::unique_ptr<TStringList> cache[4][5];
+    static std::unique_ptr<TStringList> cache[LangCount][5];
     std::unique_ptr<TStringList>& slot = cache[Lang][Scale];
     if (!slot) {
         Gen g(42 + static_cast<uint32_t>(Lang));
         std::string text;
         const size_t size = BaseSize * static_cast<size_t>(Scale);
         text.reserve(size + 256);
-        std::string (*line)(Gen&) = Lang == 0 ? HtmlLine : Lang == 1 ? CssLine : Lang == 2 ? JsLine : VbsLine;
+        std::string (*const lineOf[LangCount])(Gen&) = {HtmlLine, CssLine, JsLine, VbsLine, PerlLine, PhpLine};
+        std::string (*line)(Gen&) = lineOf[Lang];
         while (text.size() < size) {
             text += line(g);
             text += "\r\n";
@@ -152,7 +199,7 @@ void BM_FullScan(benchmark::State& State)
 }  // namespace
 
 BENCHMARK(BM_FullScan)
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 4}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2, 4}})
     ->ArgNames({"lang", "x"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

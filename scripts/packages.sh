@@ -24,4 +24,4 @@ ensure_packages() {
 }
 
 ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2)
-ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev)

@@ -8,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/KeyCodes.h"
 #include "platform/StringList.h"
 #include "platform/SysUtils.h"
 #include "support/RecordingEditHost.h"
@@ -195,6 +196,22 @@ void RunStatement(TCodeEdit& edit, TScriptState& state, std::string_view line, s
     } else if (op == "replace") {
         Expect(f, 4);
         out += "found " + std::to_string(edit.SearchReplace(Text(f[1]), Text(f[2]), SearchFlags(f[3]))) + "\n";
+    } else if (op == "key") {
+        // A key press as the window delivers it: the key, then the character it types, if any.
+        Expect(f, 3);
+        const int vk = Number(f[1]);
+        const int shift = Number(f[2]);
+        if (vk < 0 || vk > 0xFFFF)
+            throw Exception("not a key code: " + std::string(f[1]));
+        if (shift < 0 || shift > 0xFF)
+            throw Exception("not a shift state: " + std::string(f[2]));
+        uint16_t key = static_cast<uint16_t>(vk);
+        edit.KeyDown(key, static_cast<TShiftState>(shift));
+        const int c = KeyToChar(static_cast<uint16_t>(vk), static_cast<TShiftState>(shift));
+        if (c >= 0) {
+            char ch = static_cast<char>(c);
+            edit.KeyPress(ch);
+        }
     } else {
         TCodeEditorCommand command;
         if (!IdentToEditorCommand(op, command))

@@ -8,6 +8,9 @@
 #include "highlighters/CssHighlighter.h"
 #include "highlighters/HTMLHighlighter.h"
 #include "highlighters/JScriptHighlighter.h"
+#include "highlighters/PHPHighlighter.h"
+#include "highlighters/PageHighlighter.h"
+#include "highlighters/PerlHighlighter.h"
 #include "highlighters/VBScriptHighlighter.h"
 
 TTokDumpLang TokDumpLangFromName(std::string_view Name)
@@ -40,6 +43,12 @@ std::unique_ptr<TCustomHighlighter> CreateTokDumpHighlighter(TTokDumpLang Lang)
         return std::make_unique<TJScriptHighlighter>();
     case TTokDumpLang::Vbs:
         return std::make_unique<TVBScriptHighlighter>();
+    case TTokDumpLang::Perl:
+        return std::make_unique<TPerlHighlighter>();
+    case TTokDumpLang::Php:
+        return std::make_unique<TPHPHighlighter>();
+    case TTokDumpLang::Page:
+        return std::make_unique<TPageHighlighter>();
     default:
         return nullptr;
     }

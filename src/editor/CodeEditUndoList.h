@@ -19,6 +19,9 @@ struct TCodeEditUndoItem {
     // On the redo list, for an insertion that typed over text: how many characters the redone
     // insertion must overwrite again (0: it only inserts).
     int ReplacedLength = 0;
+    // For a column block inserted past the last line of the text: how many lines its insertion
+    // appended, which undoing it removes again.
+    int AddedLines = 0;
 };
 
 // The undo list and the redo list of an editor: items oldest first, at most MaxUndo of them.

@@ -35,6 +35,7 @@ TCustomCodeEdit::TCustomCodeEdit(IEditHost* Host) : FHost(Host)
     FTemplateFont.SetName("Courier New");
     FTemplateFont.SetSize(10);
     FTemplateFont.SetCharset(DEFAULT_CHARSET);
+    FTextDrawer = std::make_unique<TTextDrawer>(fsBold, FTemplateFont);
     FFont.Assign(FTemplateFont);
     FFont.OnChange = TNotifyEvent::Bind<&TCustomCodeEdit::EditorFontChanged>(this);
     EditorFontChanged(&FFont);
@@ -266,22 +267,6 @@ void TCustomCodeEdit::EditorFontChanged(TObject*)
     WindowMetricsChanged(true);
 }
 
-void TCustomCodeEdit::MeasureCharCell()
-{
-    TFontStyles used = 0;
-    if (!FHighlighter) {
-        used = FFont.Style();
-    } else {
-        for (int i = 0; i < FHighlighter->AttrCount(); ++i)
-            used |= FHighlighter->Attribute(i)->Style();
-    }
-    int advance, height;
-    MeasureCell(FFont, used & fsItalic, advance, height);
-    FLineHeight = std::max(1, height + FExtraLineSpacing);
-    MeasureCell(FFont, used & fsBold, advance, height);
-    FCellWidth = std::max(1, advance);
-}
-
 void TCustomCodeEdit::SetOptions(TCodeEditorOptions Value)
 {
     if (Value == FOptions)
@@ -428,7 +413,7 @@ void TCustomCodeEdit::ApplyGutterWidth(int Value)
     FPaintedGutterWidth = Value;
     FTextOriginX = FPaintedGutterWidth + 2 - FLeftChar * FCellWidth;
     if (HandleAllocated()) {
-        FVisibleColumns = (FHost->ClientSize().cx - FPaintedGutterWidth - 2) / FCellWidth;
+        FVisibleColumns = std::max(0, (FHost->ClientSize().cx - FPaintedGutterWidth - 2) / FCellWidth);
         RefreshScrollBars();
         Invalidate();
     }

@@ -18,6 +18,7 @@
 #include "EditorCommands.h"
 #include "Gutter.h"
 #include "SelectedColor.h"
+#include "TextDrawer.h"
 #include "platform/Colors.h"
 #include "platform/Font.h"
 #include "platform/Types.h"
@@ -152,6 +153,13 @@ public:
     void ReplaceSelectionText(TSelectionMode Mode, std::string_view Text, int* AddedWidth = nullptr);
     void ReplaceSelection(std::string_view Text) { ReplaceSelectionText(smNormal, Text); }
     void InsertColumnBlock(const TPoint& From, const TPoint& To, const std::string& Text);
+    // Where replacing the selection by normal text starts the new text, blanks that pad the line up
+    // to the caret included: where removing the selection leaves the caret, but not past the end
+    // of that line.
+    TPoint InsertionPoint() const;
+    // A block point as undo records it: in normal mode not past one after the end of its line
+    // (a line or column selection may have left it there), which is where removing stops.
+    TPoint RecordedBlockPoint(const TPoint& P) const;
 
     // ---- view --------------------------------------------------------------------------------
     int TopLine() const { return FTopLine + 1; }
@@ -257,8 +265,138 @@ public:
     bool UpdateAction(TEditAction Action, bool& Enabled) const;
 
     // ---- painting ----------------------------------------------------------------------------
+    // Paints the canvas's clip box: the gutter, the two-pixel margin and the text area.
+    void Paint(TCanvas& Canvas);
+    TTextDrawer& TextDrawer() { return *FTextDrawer; }
+    virtual void DoOnPaint(TCanvas& Canvas);
+
+protected:
+    virtual void PaintGutter(TCanvas& Canvas, const TRect& Clip, int FirstLine, int LastLine);
+    virtual void PaintTextLines(TCanvas& Canvas, const TRect& Clip, int FirstLine, int LastLine, int FirstCol,
+                                int LastCol);
+    // The row offsets hold, per visible row from TopLine on, where the next glyph of that row goes.
+    void DrawMarkGlyph(TCanvas& Canvas, const TCodeEditMark& Mark, std::vector<int>& RowOffsets);
+
+public:
 
     // ---- window messages, keyboard, mouse, drag and drop, input method -----------------------
+    // How a window drives the editor. Coordinates are client pixels; everything runs on the
+    // window thread.
+    // - Size: WMSize() after every change of the client size (SetHost already measured it once).
+    // - Focus: WMSetFocus() when the window has gained the keyboard focus (its Focused() answers
+    //   true by then), WMKillFocus() when it has lost it (Focused() answers false).
+    // - Keys: each key press (auto-repeat included) is KeyDown(Key, Shift) with the virtual-key
+    //   code, then, when the key types a character (KeyToChar of the same key and shift state),
+    //   KeyPress(Char) with that character, also when KeyDown set Key to 0: a key bound to a
+    //   command swallows its own character there. Each release is KeyUp(Key, Shift). Keys with
+    //   Alt held type no character, so they send no KeyPress.
+    // - Input method: ImeCommit(Text) with the committed string in the code page; its characters
+    //   are not sent again through KeyPress.
+    // - Mouse: Shift holds the modifier keys and the mouse buttons held during the event (for
+    //   MouseDown including the button pressed). Press: MouseDown(Button, Shift, X, Y); motion:
+    //   MouseMove(Shift, X, Y), with and without a button down; release: MouseUp(Button, Shift, X,
+    //   Y). A double click is MouseDown, MouseUp, DblClick(), MouseDown(Button, Shift | ssDouble,
+    //   X, Y), MouseUp. Capture follows the editor's SetCapture and ReleaseCapture calls; a
+    //   capture lost any other way (another window took it) is MouseCaptureLost(). CursorPos may
+    //   answer with the position of the latest mouse event the window received.
+    // - Cursor shape: WMSetCursor(X, Y) on every mouse move gives the shape to show.
+    // - Timers: a timer started with StartTimer(Id, Milliseconds) expires as TimerExpired(Id),
+    //   once; StopTimer cancels it.
+    // - Scroll bars: each user action on a bar is WMVScroll or WMHScroll(Request, Pos) with an SB_
+    //   request; for SB_THUMBTRACK and SB_THUMBPOSITION, Pos is the thumb's position, which is the
+    //   TopLine or LeftChar to show (the editor sets the bars' full range, never scaled); every
+    //   action ends with SB_ENDSCROLL (a click on an arrow or on the track too). Changes the editor
+    //   makes to the bars through SetScrollInfo are not reported back. The scroll hint's position
+    //   (ShowScrollHint) is the client point of the hint's upper right corner.
+    // - Wheel: WMMouseWheel(Delta, Shift), Delta in units of 1/120 of a notch, positive away from
+    //   the user.
+    // - Dragging the selection: after the editor called BeginDrag the window runs the drag; while
+    //   it is over this window DragOver(this, X, Y, State) (dsDragEnter first, dsDragLeave when it
+    //   leaves) tells whether a drop is accepted; the drop is DragDrop(this, X, Y, Shift), a copy
+    //   when Shift holds ssCtrl and a move otherwise (show the copy or move cursor the same way).
+    //   A drag that swallowed the button's release ends with MouseCaptureLost().
+    // - Files dropped from outside, accepted while the editor asks for them (DragAcceptFiles):
+    //   WMDropFiles(X, Y, FileNames) with the names in the order of the drop.
+    // - Tab: the window gives the Tab key to the editor (rather than moving the focus) when
+    //   WMGetDlgCode(Shift) contains DLGC_WANTTAB.
+    enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+    enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+    // Scroll-bar requests.
+    static constexpr int SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2,
+                         SB_PAGELEFT = 2, SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4,
+                         SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6, SB_BOTTOM = 7, SB_RIGHT = 7,
+                         SB_ENDSCROLL = 8;
+    // The keys the editor takes from a dialog's keyboard navigation.
+    static constexpr int DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTCHARS = 128;
+    // The timer of the mouse selection's automatic scrolling.
+    static constexpr int AutoScrollTimer = 1;
+
+    using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
+    using TKeyPressEvent = TEvent<TObject*, char&>;
+    using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+    using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+    using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+    using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+
+    void WMVScroll(int Request, int Pos);
+    void WMHScroll(int Request, int Pos);
+    void WMMouseWheel(int Delta, TShiftState Shift);
+    void WMSize();
+    TCursor WMSetCursor(int X, int Y);
+    int WMGetDlgCode(TShiftState Shift) const;
+    void WMSetFocus();
+    void WMKillFocus();
+    void WMDropFiles(int X, int Y, const std::vector<std::string>& FileNames);
+    void ImeCommit(const std::string& Text);
+    void KeyDown(uint16_t& Key, TShiftState Shift);
+    void KeyPress(char& Key);
+    void KeyUp(uint16_t& Key, TShiftState Shift);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseMove(TShiftState Shift, int X, int Y);
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseCaptureLost();
+    void DblClick();
+    bool DragOver(TObject* Source, int X, int Y, TDragState State);
+    void DragDrop(TObject* Source, int X, int Y, TShiftState Shift);
+    void TimerExpired(int Id);
+    // Finds the line and the mark under a click on the gutter and fires OnGutterClick.
+    virtual void DoOnGutterClick(int X, int Y);
+    // X >= PaintedGutterWidth, X < client width, 0 <= Y < client height.
+    bool CursorInsideTextArea(int X, int Y) const;
+    // The same for where the mouse is now.
+    bool CursorInsideTextArea() const;
+    int ImeCharsToSkip() const { return FImeCharsToSkip; }
+    // Whether the control has a popup menu: a right click on the selection then leaves it alone.
+    bool HasPopupMenu() const { return FHasPopupMenu; }
+    void SetHasPopupMenu(bool Value) { FHasPopupMenu = Value; }
+    // The desktop's settings, which the window passes on: lines per wheel notch (-1: a page), and
+    // how far the mouse moves, in pixels, before a press on the selection starts dragging it.
+    int WheelScrollLines() const { return FWheelScrollLines; }
+    void SetWheelScrollLines(int Value) { FWheelScrollLines = Value; }
+    int DragDistance() const { return FDragDistance; }
+    void SetDragDistance(int Value) { FDragDistance = Value; }
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+
+protected:
+    // One step of the automatic scrolling while the mouse selects outside the text area; false
+    // when the next step follows at once rather than after a pause.
+    bool AutoScrollStep(int X, int Y);
+    void StopAutoScroll();
+    // Moves or copies the selection to the drop point.
+    void DropSelection(int X, int Y, bool Copy);
+    // The mark whose glyph lies under gutter pixel X on Line, as the gutter paints them.
+    TCodeEditMark* MarkAtGutterX(int Line, int X) const;
+
+public:
 
     // ---- properties --------------------------------------------------------------------------
     TCustomHighlighter* Highlighter() const { return FHighlighter; }
@@ -422,6 +560,7 @@ protected:
     bool FWantTabs = false;
     std::unique_ptr<TGutter> FGutter;
     int FTabWidth = 8;
+    std::unique_ptr<TTextDrawer> FTextDrawer;
     TRect FInvalidateRect;
     uint16_t FStateFlags = 0;
     TCodeEditorOptions FOptions = 0;
@@ -433,6 +572,12 @@ protected:
     TFont FFont;
     TColor FColor = clWindow;
     IEditHost* FHost = nullptr;
+
+    // Keyboard and mouse.
+    bool FHasPopupMenu = false;
+    int FWheelScrollLines = 3;
+    int FDragDistance = 4;
+    bool FAutoScrollRunning = false;
 };
 
 // Holds an editor's paint lock for a scope, also when the work inside fails, so the caret, scroll

@@ -262,26 +262,15 @@ void TCustomCodeEdit::SetSelText(const std::string& Value)
     // caret (the start in normal mode, column 1 of the first line in line mode, the left column on
     // the last line in column mode), or the caret when nothing is selected. Undoing the insertion
     // removes exactly that text.
-    TPoint start = CaretXY();
+    // Blanks that pad the line up to an insertion past its end are inserted text too.
     if (SelAvail()) {
-        FUndoList->AddChange(urSelectionDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+        FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         const TPoint b = BlockBegin();
         const TPoint e = BlockEnd();
         FBlockBegin = b;
         FBlockEnd = e;
-        switch (FSelectionMode) {
-        case smLine:
-            start = {1, b.Y};
-            break;
-        case smColumn:
-            start = {std::min(b.X, e.X), e.Y};
-            break;
-        case smNormal:
-        default:
-            start = b;
-            break;
-        }
     }
+    const TPoint start = InsertionPoint();
     LockUndo();
     try {
         ReplaceSelection(Value);

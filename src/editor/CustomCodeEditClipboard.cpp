@@ -37,7 +37,7 @@ void TCustomCodeEdit::CutToClipboard()
         return;
     const std::string text = SelText();
     PutTextOnClipboard(text);
-    FUndoList->AddChange(urDelete, FBlockBegin, FBlockEnd, text, FSelectionMode);
+    FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), text, FSelectionMode);
     LockUndo();
     try {
         SetSelText("");
@@ -64,28 +64,55 @@ void TCustomCodeEdit::PasteFromClipboard()
     const bool useBlock = block.size() >= 2 && static_cast<unsigned char>(block[0]) <= smColumn;
     if (useBlock) {
         if (SelAvail())
-            FUndoList->AddChange(urSelectionDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+            FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         const TSelectionMode mode = static_cast<TSelectionMode>(block[0]);
         // The text runs to the terminating zero, and never past the block's end.
         std::string text = block.substr(1);
         const size_t zero = text.find('\0');
         if (zero != std::string::npos)
             text.resize(zero);
-        TPoint start = CaretXY();
         if (SelAvail()) {
-            start = BlockBegin();
-            const TPoint end = BlockEnd();
-            FBlockBegin = start;
-            FBlockEnd = end;
-            if (FSelectionMode == smLine)
-                start.X = 1;
+            const TPoint b = BlockBegin();
+            const TPoint e = BlockEnd();
+            FBlockBegin = b;
+            FBlockEnd = e;
         }
-        ReplaceSelectionText(mode, text);
-        const TPoint end = BlockEnd();
-        if (mode != smLine)
+        // Where the block goes in: where removing the selection leaves the caret. Normal text
+        // pasted past the end of a line starts where the blanks that pad the line start; a column
+        // block pads each of its lines itself.
+        TPoint start = InsertionPoint();
+        if (mode == smColumn) {
+            if (!SelAvail())
+                start = CaretXY();
+            else if (FSelectionMode == smColumn)
+                start = {std::min(FBlockBegin.X, FBlockEnd.X), FBlockEnd.Y};
+            else if (FSelectionMode == smNormal)
+                start = FBlockBegin;
+        }
+        // The lines left once the selection is removed: a column block reaching below them
+        // appends lines, which its undo takes away again.
+        int linesLeft = FLines->Count();
+        if (SelAvail() && FSelectionMode == smNormal)
+            linesLeft -= BlockEnd().Y - BlockBegin().Y;
+        else if (SelAvail() && FSelectionMode == smLine)
+            linesLeft -= BlockEnd().Y - BlockBegin().Y + (BlockEnd().Y == FLines->Count() ? 0 : 1);
+        int width = 0;
+        ReplaceSelectionText(mode, text, &width);
+        TPoint end = BlockEnd();
+        if (mode == smColumn) {
+            // The block spans its rows: from its top-left corner to the right end of its last row.
+            int rows = 1;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+                    ++rows;
+            end = {start.X + width, start.Y + rows - 1};
+        }
+        if (mode != smLine) {
             FUndoList->AddChange(urPaste, start, end, SelText(), mode);
-        else if (CaretX() == 1)
-            FUndoList->AddChange(urPaste, {1, start.Y}, {FVisibleColumns, end.Y - 1}, SelText(), smLine);
+            if (mode == smColumn && end.Y > linesLeft && !FUndoList->Locked())
+                FUndoList->PeekItem()->AddedLines = end.Y - std::max(linesLeft, start.Y - 1);
+        } else if (CaretX() == 1)
+            FUndoList->AddChange(urPaste, {1, start.Y}, {std::max(1, FVisibleColumns), end.Y - 1}, SelText(), smLine);
         else
             FUndoList->AddChange(urPaste, {1, start.Y}, end, SelText(), smNormal);
         if (mode == smColumn)
@@ -93,11 +120,14 @@ void TCustomCodeEdit::PasteFromClipboard()
         EnsureCaretVisible();
     } else if (clipboard.HasFormat(CF_TEXT_FORMAT)) {
         if (SelAvail())
-            FUndoList->AddChange(urSelectionDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
-        const TPoint start = BlockBegin();
-        const TPoint end = BlockEnd();
-        FBlockBegin = start;
-        FBlockEnd = end;
+            FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        const TPoint b = BlockBegin();
+        const TPoint e = BlockEnd();
+        FBlockBegin = b;
+        FBlockEnd = e;
+        // The text goes in where removing the selection leaves the caret (the caret when nothing
+        // is selected), the blanks that pad a short line included.
+        const TPoint start = InsertionPoint();
         std::string text = clipboard.GetData(CF_TEXT_FORMAT);
         LockUndo();
         try {

@@ -34,6 +34,63 @@ private:
     bool FWasOff;
 };
 
+// Records typed text, inserted from Start (with the blanks that padded the line up to the caret)
+// to End, which turned the line Original into NewLine, stored right-trimmed as Stored; text of the
+// old line follows the typed text when OldTextAfter. When the
+// trimming took characters that were there before (the blanks the line ended with), the item
+// covers the line from the insertion to its end, so that undo gives those characters back and
+// redo takes them away again.
+void RecordTyping(TCodeEditUndoList& list, const TPoint& start, const TPoint& end, const std::string& original,
+                  const std::string& newLine, const std::string& stored, const std::string& overwritten,
+                  bool oldTextAfter)
+{
+    // Old text stands before the typed text up to Start, and after it when OldTextAfter.
+    const bool trimmedOldText = static_cast<int>(stored.size()) < start.X - 1 ||
+                                (oldTextAfter && stored.size() < newLine.size());
+    if (!trimmedOldText) {
+        list.AddChange(urInsert, start, end, overwritten, smNormal);
+        return;
+    }
+    const int from = std::min(start.X - 1, static_cast<int>(stored.size()));
+    const std::string replaced =
+        static_cast<size_t>(from) < original.size() ? original.substr(static_cast<size_t>(from)) : std::string();
+    list.AddChange(urInsert, {from + 1, start.Y}, {static_cast<int>(stored.size()) + 1, start.Y}, replaced, smNormal);
+}
+
+// Records a change inside one line, from the 0-based column ChangeStart on, that turned Original
+// into Changed, stored right-trimmed as Stored. When the trimming took nothing, the caller's own
+// item describes the change and false comes back. Otherwise the trimming took text that was there
+// before (blanks the line ended with), and the change is recorded as the line's tail replaced:
+// undo puts the old tail back, redo the new one.
+bool RecordTrimmedLine(TCodeEditUndoList& list, int y, int changeStart, const std::string& original,
+                       const std::string& changed, const std::string& stored)
+{
+    if (stored.size() == changed.size())
+        return false;
+    const size_t from = std::min(static_cast<size_t>(std::max(0, changeStart)), stored.size());
+    const std::string oldTail = from < original.size() ? original.substr(from) : std::string();
+    const int start = static_cast<int>(from) + 1;
+    list.AddChange(urInsert, {start, y}, {start + static_cast<int>(stored.size() - from), y}, oldTail, smNormal);
+    return true;
+}
+
+// The same for line Y + 1 joined onto line Y as Above + blanks + Below and stored right-trimmed:
+// when the trimming took text that was there before, the join is recorded as the old text, from
+// where the stored line starts to differ, replaced by the new one (a pair undone and redone as one
+// step).
+bool RecordTrimmedJoin(TCodeEditUndoList& list, int y, const std::string& above, const std::string& below,
+                       const std::string& joined, const std::string& stored)
+{
+    if (stored.size() == joined.size())
+        return false;
+    const size_t from = std::min(above.size(), stored.size());
+    const TPoint start{static_cast<int>(from) + 1, y};
+    list.AddChange(urSelectionDelete, start, {static_cast<int>(below.size()) + 1, y + 1},
+                   above.substr(from) + "\r\n" + below, smNormal);
+    list.AddChange(urInsert, start, {start.X + static_cast<int>(stored.size() - from), y}, "", smNormal);
+    return true;
+}
+
 }  // namespace
 
 void TCustomCodeEdit::DoChar(char AChar)
@@ -42,36 +99,50 @@ void TCustomCodeEdit::DoChar(char AChar)
     if (c < 32 || c == 127)
         return;
     if (SelAvail()) {
-        FUndoList->AddChange(urSelectionDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
-        TPoint start = BlockBegin();
-        if (FSelectionMode == smLine)
-            start.X = 1;
+        FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        // The insertion is recorded from where removing the selection leaves the caret: the block
+        // begin, column 1 of its line in line mode, the left column of the block's end line in
+        // column mode. Undo then removes exactly the typed character.
+        const TPoint start = InsertionPoint();
         ReplaceSelection(std::string(1, AChar));
         FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);
     } else {
         const TPoint before = CaretXY();
+        // Typed past the end of the line, the blanks that pad it up to the caret are inserted too.
+        const TPoint start = InsertionPoint();
         std::string line = LineText();
         if (static_cast<int>(line.size()) < before.X)
             line.append(static_cast<size_t>(before.X) - line.size(), ' ');
         TOptionSwitch pastEol(*this, eoScrollPastEol);
         if (FInsertMode) {
+            const std::string original = LineText();
             line.insert(static_cast<size_t>(before.X - 1), 1, AChar);
-            SetLineText(TrimRight(line));
+            const std::string stored = TrimRight(line);
+            SetLineText(stored);
             SetCaretX(before.X + 1);
-            FUndoList->AddChange(urInsert, before, CaretXY(), "", smNormal);
+            RecordTyping(*FUndoList, start, CaretXY(), original, line, stored, "",
+                         original.size() > static_cast<size_t>(before.X - 1));
         } else {
             const int n = IsDBCSLeadByte(static_cast<unsigned char>(line[static_cast<size_t>(before.X - 1)])) ? 2 : 1;
-            const std::string overwritten = line.substr(static_cast<size_t>(before.X - 1), static_cast<size_t>(n));
+            // Past the end of the line nothing is typed over: the padding blanks were never text.
+            const std::string original = LineText();
+            const std::string overwritten =
+                static_cast<size_t>(before.X - 1) < original.size()
+                    ? original.substr(static_cast<size_t>(before.X - 1), static_cast<size_t>(n))
+                    : std::string();
             line[static_cast<size_t>(before.X - 1)] = AChar;
             if (n == 2 && static_cast<size_t>(before.X) < line.size())
                 line[static_cast<size_t>(before.X)] = ' ';
-            SetLineText(TrimRight(line));
+            const std::string stored = TrimRight(line);
+            SetLineText(stored);
             SetCaretX(before.X + 1);
-            FUndoList->AddChange(urInsert, before, {before.X + n, before.Y}, overwritten, smNormal);
+            RecordTyping(*FUndoList, start, {before.X + n, before.Y}, original, line, stored, overwritten,
+                         original.size() > static_cast<size_t>(before.X - 1 + n));
         }
     }
+    // At least one column, so a window narrower than two cells never scrolls the wrong way.
     if (CaretX() >= LeftChar() + FVisibleColumns)
-        SetLeftChar(LeftChar() + std::min(25, FVisibleColumns - 1));
+        SetLeftChar(LeftChar() + std::max(1, std::min(25, FVisibleColumns - 1)));
 }
 
 void TCustomCodeEdit::DoImeStr(const char* Str)
@@ -80,22 +151,29 @@ void TCustomCodeEdit::DoImeStr(const char* Str)
     if (s.empty())
         return;
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
-        const TPoint start = BlockBegin();
+        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        const TPoint start = InsertionPoint();
         ReplaceSelection(s);
         FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);
     } else {
         const TPoint before = CaretXY();
+        const TPoint start = InsertionPoint();
         std::string line = LineText();
         if (static_cast<int>(line.size()) < before.X)
             line.append(static_cast<size_t>(before.X) - line.size(), ' ');
         TOptionSwitch pastEol(*this, eoScrollPastEol);
         const int length = static_cast<int>(s.size());
         std::string overwritten;
+        size_t erased = 0;
         if (!FInsertMode) {
             const size_t at = static_cast<size_t>(before.X - 1);
             overwritten = line.substr(at, s.size());
+            erased = s.size();
             line.erase(at, s.size());
+            // Padding blanks past the end of the line were never text: they are not recorded.
+            const size_t existing = LineText().size();
+            if (at + overwritten.size() > existing)
+                overwritten.resize(existing > at ? existing - at : 0);
             // A double-byte character cut in half keeps its first byte with the new text.
             if (at < line.size() && !overwritten.empty() &&
                 IsDBCSLeadByte(static_cast<unsigned char>(overwritten.back()))) {
@@ -103,19 +181,23 @@ void TCustomCodeEdit::DoImeStr(const char* Str)
                 overwritten.pop_back();
             }
         }
+        const std::string original = LineText();
         line.insert(static_cast<size_t>(before.X - 1), s);
-        SetLineText(TrimRight(line));
+        const std::string stored = TrimRight(line);
+        SetLineText(stored);
         SetCaretX(before.X + length);
-        FUndoList->AddChange(urInsert, before, CaretXY(), overwritten, smNormal);
+        RecordTyping(*FUndoList, start, CaretXY(), original, line, stored, overwritten,
+                     original.size() > static_cast<size_t>(before.X - 1) + erased);
     }
+    // At least one column, so a window narrower than two cells never scrolls the wrong way.
     if (CaretX() >= LeftChar() + FVisibleColumns)
-        SetLeftChar(LeftChar() + std::min(25, FVisibleColumns - 1));
+        SetLeftChar(LeftChar() + std::max(1, std::min(25, FVisibleColumns - 1)));
 }
 
 void TCustomCodeEdit::DeleteLastChar()
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         ReplaceSelection("");
         return;
     }
@@ -133,9 +215,11 @@ void TCustomCodeEdit::DeleteLastChar()
         const std::string above = (*FLines)[before.Y - 2];
         FLines->Delete(before.Y - 1);
         MarksLinesDeleted(before.Y - 1, 1);
-        FLines->Put(before.Y - 2, TrimRight(above + line));
+        const std::string stored = TrimRight(above + line);
+        FLines->Put(before.Y - 2, stored);
         SetCaretXY({static_cast<int>(above.size()) + 1, before.Y - 1});
-        FUndoList->AddChange(urDelete, CaretXY(), before, "\r\n", smNormal);
+        if (!RecordTrimmedJoin(*FUndoList, before.Y - 1, above, line, above + line, stored))
+            FUndoList->AddChange(urDelete, CaretXY(), before, "\r\n", smNormal);
         return;
     }
     const unsigned char previous = static_cast<unsigned char>(line[static_cast<size_t>(before.X - 2)]);
@@ -153,9 +237,12 @@ void TCustomCodeEdit::DeleteLastChar()
         }
         const int removed = n1 - n2;
         const std::string blanks = line.substr(0, static_cast<size_t>(removed));
-        FLines->Put(before.Y - 1, TrimRight(line.substr(static_cast<size_t>(removed))));
+        const std::string changed = line.substr(static_cast<size_t>(removed));
+        const std::string stored = TrimRight(changed);
+        FLines->Put(before.Y - 1, stored);
         SetCaretX(before.X - removed);
-        FUndoList->AddChange(urDelete, CaretXY(), before, blanks, smNormal);
+        if (!RecordTrimmedLine(*FUndoList, before.Y, 0, line, changed, stored))
+            FUndoList->AddChange(urDelete, CaretXY(), before, blanks, smNormal);
         return;
     }
     const int n = (before.X > 2 && IsDBCSLeadByte(static_cast<unsigned char>(line[static_cast<size_t>(before.X - 3)]))) ? 2 : 1;
@@ -163,14 +250,16 @@ void TCustomCodeEdit::DeleteLastChar()
     std::string changed = line;
     changed.erase(static_cast<size_t>(before.X - 1 - n), static_cast<size_t>(n));
     SetCaretX(before.X - n);
-    FLines->Put(before.Y - 1, TrimRight(changed));
-    FUndoList->AddChange(urDelete, CaretXY(), before, removed, smNormal);
+    const std::string stored = TrimRight(changed);
+    FLines->Put(before.Y - 1, stored);
+    if (!RecordTrimmedLine(*FUndoList, before.Y, before.X - 1 - n, line, changed, stored))
+        FUndoList->AddChange(urDelete, CaretXY(), before, removed, smNormal);
 }
 
 void TCustomCodeEdit::DeleteChar()
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDeleteRange, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+        FUndoList->AddChange(urDeleteRange, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         ReplaceSelection("");
         return;
     }
@@ -184,15 +273,30 @@ void TCustomCodeEdit::DeleteChar()
         const std::string removed = line.substr(static_cast<size_t>(caret.X - 1), static_cast<size_t>(n));
         std::string changed = line;
         changed.erase(static_cast<size_t>(caret.X - 1), removed.size());
-        FLines->Put(caret.Y - 1, TrimRight(changed));
-        FUndoList->AddChange(urDeleteRange, caret, {caret.X + static_cast<int>(removed.size()), caret.Y}, removed,
-                             smNormal);
+        const std::string stored = TrimRight(changed);
+        FLines->Put(caret.Y - 1, stored);
+        if (!RecordTrimmedLine(*FUndoList, caret.Y, caret.X - 1, line, changed, stored))
+            FUndoList->AddChange(urDeleteRange, caret, {caret.X + static_cast<int>(removed.size()), caret.Y}, removed,
+                                 smNormal);
     } else if (caret.Y < FLines->Count()) {
         std::string joined = line;
         joined.append(static_cast<size_t>(caret.X - 1 - len), ' ');
-        joined += (*FLines)[caret.Y];
-        FLines->Put(caret.Y - 1, TrimRight(joined));
-        FUndoList->AddChange(urDeleteRange, caret, {1, caret.Y + 1}, "\r\n", smNormal);
+        const std::string below = (*FLines)[caret.Y];
+        joined += below;
+        const std::string stored = TrimRight(joined);
+        FLines->Put(caret.Y - 1, stored);
+        if (RecordTrimmedJoin(*FUndoList, caret.Y, line, below, joined, stored)) {
+            // recorded with what the trimming took
+        } else if (caret.X > len + 1 && !below.empty()) {
+            // Past the end the next line comes up at the caret: the line break is replaced by the
+            // blanks up to the caret, and both go back and forth as one step (the pair of a
+            // selection deletion and the insertion that replaced it).
+            const TPoint end{len + 1, caret.Y};
+            FUndoList->AddChange(urSelectionDelete, end, {1, caret.Y + 1}, "\r\n", smNormal);
+            FUndoList->AddChange(urInsert, end, caret, "", smNormal);
+        } else {
+            FUndoList->AddChange(urDeleteRange, caret, {1, caret.Y + 1}, "\r\n", smNormal);
+        }
         FLines->Delete(caret.Y);
         MarksLinesDeleted(caret.Y, 1);
     }
@@ -210,6 +314,9 @@ void TCustomCodeEdit::DeleteWordOrPart(TCodeEditorCommand Command)
         to = NextWordPos();
         if (to == caret)
             return;
+        // From past the end of the line, the removed text begins at the end: nothing pads the
+        // line there, and undo puts the text back where it was taken from.
+        from.X = std::min(from.X, static_cast<int>(LineText().size()) + 1);
         break;
     case ecDeleteLastWord:
         from = PrevWordPos();
@@ -269,7 +376,7 @@ void TCustomCodeEdit::DeleteLine()
 void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         ReplaceSelection("");
     }
     const TPoint caret = CaretXY();
@@ -278,9 +385,13 @@ void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
     const int x = caret.X;
     const bool noLines = FLines->Count() == 0;
     TPoint newCaret = caret;
+    // The line whose marks move down: the caret line when its whole text moves down, else the
+    // line after it. Marks stay with their text whether or not the caret follows the break.
+    int marksFrom = caret.Y + 1;
     if (len > 0 && x <= len) {
         const int n1 = LeadingBlankCount(line);
         if (x == 1 || x - 1 <= n1) {
+            marksFrom = caret.Y;
             FLines->Put(caret.Y - 1, "");
             FLines->Insert(caret.Y, line);
             FUndoList->AddChange(urLineBreak, caret, caret, line, smNormal);
@@ -321,7 +432,7 @@ void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
             newCaret = {n2 + 1, caret.Y + 1};
     }
     SetCaretXY(newCaret);
-    MarksLinesInserted(CaretY(), 1);
+    MarksLinesInserted(marksFrom, 1);
 }
 
 void TCustomCodeEdit::InsertTab()
@@ -349,18 +460,28 @@ void TCustomCodeEdit::InsertTab()
         width = tabWidth - (x - 1) % tabWidth;
     }
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, FBlockBegin, FBlockEnd, SelText(), FSelectionMode);
+        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
         ReplaceSelection("");
     }
     // The item spans the blanks from where they start, as normal text: an item anchored at the
     // selection's other end, or replayed in line mode, would take back text the tab never inserted.
     const TPoint start = CaretXY();
+    const std::string original = LineText();
     ReplaceSelection(std::string(static_cast<size_t>(width), ' '));
     const std::string line = LineText();
     const std::string trimmed = TrimRight(line);
     if (trimmed.size() != line.size())
         SetLineText(trimmed);
     EnsureCaretVisible();
+    const bool trimmedOldText = trimmed.size() < line.size() &&
+                                (static_cast<size_t>(CaretX() - 1) < line.size() ||
+                                 static_cast<int>(trimmed.size()) < start.X - 1);
+    if (trimmedOldText) {
+        // The trimming took blanks the line already ended with: they are the change to undo.
+        RecordTyping(*FUndoList, start, CaretXY(), original, line, trimmed, "",
+                     original.size() > static_cast<size_t>(start.X - 1));
+        return;
+    }
     if (static_cast<int>(LineText().size()) < start.X)
         return;  // the blanks were trimmed away at the end of the line: nothing to undo
     FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);

@@ -57,10 +57,11 @@ void TCustomCodeEdit::ReplaceSelectionText(TSelectionMode Mode, std::string_view
                 break;
             }
             case smLine: {
-                int lastRemoved = be.Y;
-                if (be.Y == lines.Count()) {
-                    lines.Put(be.Y - 1, "");
-                    lastRemoved = be.Y - 1;
+                // A line selection can outlast the lines it covered (an empty text has none).
+                int lastRemoved = std::min(be.Y, lines.Count());
+                if (lastRemoved > 0 && lastRemoved == lines.Count()) {
+                    lines.Put(lastRemoved - 1, "");
+                    --lastRemoved;
                 }
                 for (int i = lastRemoved - 1; i >= bb.Y - 1; --i)
                     lines.Delete(i);
@@ -177,4 +178,51 @@ void TCustomCodeEdit::InsertColumnBlock(const TPoint& From, const TPoint& To, co
     SetSelectionMode(smColumn);
     ReplaceSelectionText(smColumn, Text);
     StatusChanged(stSelection);
+}
+
+TPoint TCustomCodeEdit::InsertionPoint() const
+{
+    const TCodeEditList& lines = *FLines;
+    TPoint p = CaretXY();
+    // The line p.Y as removing the selection leaves it.
+    std::string line = p.Y <= lines.Count() ? lines[p.Y - 1] : std::string();
+    if (SelAvail()) {
+        const TPoint bb = BlockBegin();
+        const TPoint be = BlockEnd();
+        switch (FSelectionMode) {
+        case smLine:
+            return {1, bb.Y};
+        case smColumn: {
+            const int x1 = std::min(bb.X, be.X);
+            int l = x1, r = std::max(bb.X, be.X);
+            p = {x1, FBlockEnd.Y};
+            line = p.Y <= lines.Count() ? lines[p.Y - 1] : std::string();
+            AlignColumnsToCharacters(line, l, r);
+            if (l - 1 < static_cast<int>(line.size()))
+                line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+            line = TrimRight(line);
+            break;
+        }
+        case smNormal:
+        default: {
+            p = bb;
+            line = lines[bb.Y - 1].substr(0, static_cast<size_t>(std::max(0, bb.X - 1)));
+            const std::string& endLine = lines[be.Y - 1];
+            if (be.X - 1 < static_cast<int>(endLine.size()))
+                line += endLine.substr(static_cast<size_t>(be.X - 1));
+            if (FOptions & eoScrollPastEol)
+                line = TrimRight(line);
+            break;
+        }
+        }
+    }
+    p.X = std::min(p.X, static_cast<int>(line.size()) + 1);
+    return p;
+}
+
+TPoint TCustomCodeEdit::RecordedBlockPoint(const TPoint& P) const
+{
+    if (FSelectionMode != smNormal || P.Y < 1 || P.Y > FLines->Count())
+        return P;
+    return {std::min(P.X, static_cast<int>((*FLines)[P.Y - 1].size()) + 1), P.Y};
 }

@@ -107,8 +107,13 @@ int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string
                 }
                 if (!backwards) {
                     SetCaretX(m + static_cast<int>(AReplace.size()));
-                    if (searchLength != static_cast<int>(AReplace.size()) && action != rpSkip)
+                    if (searchLength != static_cast<int>(AReplace.size()) && action != rpSkip) {
                         FSearchEngine->ShiftMatches(m, searchLength - static_cast<int>(AReplace.size()));
+                        // The end of the scope moves with the text after the replacement, so that
+                        // the matches that followed it on the scope's last line stay inside.
+                        if (scopeMode == smNormal && line == end.Y)
+                            end.X += static_cast<int>(AReplace.size()) - searchLength;
+                    }
                 }
                 if (!replaceAll) {
                     if (locked)

@@ -31,6 +31,42 @@ private:
     TSelectionMode FMode;
 };
 
+// Switches scroll past end of line on (the caret may stand past the end of a line, so a text goes
+// back where it was taken from) or off (removing a selection does not right-trim the line) for
+// the duration of a step; the option is as it was again afterwards, also on failure.
+class TPastEolSwitch {
+public:
+    explicit TPastEolSwitch(TCustomCodeEdit& edit, bool on = true)
+        : FEdit(edit), FOld(edit.Options())
+    {
+        const TCodeEditorOptions off = static_cast<TCodeEditorOptions>(FOld & ~eoScrollPastEol);
+        FEdit.SetOptions(on ? static_cast<TCodeEditorOptions>(FOld | eoScrollPastEol) : off);
+    }
+    ~TPastEolSwitch()
+    {
+        FEdit.SetOptions(static_cast<TCodeEditorOptions>((FEdit.Options() & ~eoScrollPastEol) |
+                                                         (FOld & eoScrollPastEol)));
+    }
+    TPastEolSwitch(const TPastEolSwitch&) = delete;
+    TPastEolSwitch& operator=(const TPastEolSwitch&) = delete;
+
+private:
+    TCustomCodeEdit& FEdit;
+    TCodeEditorOptions FOld;
+};
+
+// Puts blanks back at the end of line P.Y up to P's column. The line had those columns when the
+// item was recorded; only blanks and control characters are ever trimmed off a line's end since,
+// and blanks are what was there in every other case.
+void RestoreTrimmedBlanks(TCodeEditList& lines, const TPoint& p)
+{
+    if (p.Y < 1 || p.Y > lines.Count())
+        return;
+    const std::string& line = lines[p.Y - 1];
+    if (static_cast<int>(line.size()) < p.X - 1)
+        lines.Put(p.Y - 1, line + std::string(static_cast<size_t>(p.X - 1) - line.size(), ' '));
+}
+
 std::vector<std::string> Rows(const std::string& text)
 {
     std::vector<std::string> rows;
@@ -76,6 +112,10 @@ void TCustomCodeEdit::UndoItem()
     case urInsert:
     case urPaste:
     case urDragDropInsert: {
+        // The inserted text is taken from where it starts, also when blanks before it were
+        // trimmed off the line since.
+        if (mode == smNormal && s != e)
+            RestoreTrimmedBlanks(*FLines, s);
         SetCaretAndSelection(s, s, e);
         auto redo = std::make_unique<TCodeEditUndoItem>();
         redo->Reason = item->Reason;
@@ -85,7 +125,49 @@ void TCustomCodeEdit::UndoItem()
         redo->Text = SelText();
         redo->ReplacedLength = item->Reason == urInsert ? static_cast<int>(t.size()) : 0;
         FRedoList->PushItem(std::move(redo));
-        ReplaceSelectionText(mode, t);
+        if (mode == smNormal) {
+            {
+                // Exactly the inserted text goes: the blanks the line ended with before it stay
+                // (removing a selection right-trims the line with scroll past end of line).
+                TPastEolSwitch noPastEol(*this, false);
+                ReplaceSelectionText(mode, "");
+            }
+            if (!t.empty()) {
+                // Text that was typed over goes back exactly at S, also past the end of the line.
+                TPastEolSwitch pastEol(*this);
+                SetCaretAndSelection(s, s, s);
+                ReplaceSelectionText(mode, t);
+            }
+        } else if (mode == smColumn && SelAvail()) {
+            // The block's columns go from each of its lines. A line that ends where the block
+            // began was padded with blanks up to it, and loses them again; the blanks of a line
+            // that goes on after the block are its own (removing a column selection would
+            // right-trim them all).
+            const int x1 = std::min(s.X, e.X);
+            const int x2 = std::max(s.X, e.X);
+            for (int y = std::min(s.Y, e.Y); y <= std::max(s.Y, e.Y) && y <= FLines->Count(); ++y) {
+                std::string line = (*FLines)[y - 1];
+                int l = x1, r = x2;
+                AlignColumnsToCharacters(line, l, r);
+                if (l - 1 < static_cast<int>(line.size()))
+                    line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+                if (static_cast<int>(line.size()) <= l - 1)
+                    line = TrimRight(line);
+                if (line != (*FLines)[y - 1])
+                    FLines->Put(y - 1, line);
+            }
+            SetCaretAndSelection(s, s, s);
+            ReplaceSelectionText(mode, t);
+        } else {
+            ReplaceSelectionText(mode, t);
+        }
+        // A column block that was pasted below the last line appended the lines it needed: they
+        // go again, as long as they are still the empty last lines of the text.
+        if (item->AddedLines > 0 && e.Y == FLines->Count()) {
+            for (int i = 0; i < item->AddedLines && FLines->Count() > 0 && (*FLines)[FLines->Count() - 1].empty();
+                 ++i)
+                FLines->Delete(FLines->Count() - 1);
+        }
         SetCaretXY(s);
         break;
     }
@@ -111,8 +193,23 @@ void TCustomCodeEdit::UndoItem()
                     FLines->Add("");
             }
         }
-        SetCaretAndSelection(p, p, p);
-        ReplaceSelectionText(mode, text);
+        {
+            // The text goes back exactly at P, also where P lies past the end of a line.
+            TPastEolSwitch pastEol(*this);
+            SetCaretAndSelection(p, p, p);
+            ReplaceSelectionText(mode, text);
+        }
+        if (mode == smColumn) {
+            // The text of a column block is padded with blanks where its lines were short; those
+            // blanks were never in the text, and the deletion right-trimmed the lines it touched.
+            const int rows = static_cast<int>(Rows(text).size());
+            for (int y = p.Y; y < p.Y + rows && y <= FLines->Count(); ++y) {
+                const std::string& line = (*FLines)[y - 1];
+                const std::string trimmed = TrimRight(line);
+                if (trimmed.size() != line.size())
+                    FLines->Put(y - 1, trimmed);
+            }
+        }
         SetCaretAndSelection(e, s, e);
         FRedoList->AddChange(item->Reason, s, e, "", mode);
         EnsureCaretVisible();
@@ -120,24 +217,47 @@ void TCustomCodeEdit::UndoItem()
     }
     case urLineBreak: {
         SetCaretXY(s);
-        FRedoList->AddChange(urLineBreak, s, e, "", mode);
+        // The redo item keeps the line the break made when it holds blanks only: a line break
+        // redone at the end of an indented line must give back that line as it was (a line
+        // inserted there may be empty or indented, depending on the command and the options).
+        std::string madeLine;
+        if (e.Y >= 1 && e.Y < FLines->Count() && TrimRight((*FLines)[e.Y]).empty())
+            madeLine = (*FLines)[e.Y];
+        FRedoList->AddChange(urLineBreak, s, e, madeLine, mode);
         if (s.Y >= 1 && s.Y <= FLines->Count()) {
+            // The line as it was before the break: its first part, padded back to the break's
+            // column when the break trimmed blanks off it, then the part that went down. Nothing
+            // is padded when the whole line went down (the caret stood in its indentation), or
+            // when nothing went down (the break was at the end: the line was not touched).
             std::string line = (*FLines)[s.Y - 1];
-            if (static_cast<int>(line.size()) < s.X - 1 && LeadingBlankCount(t) == 0)
+            const bool wholeLineMoved = line.empty() && LeadingBlankCount(t) >= s.X - 1;
+            if (!t.empty() && !wholeLineMoved && static_cast<int>(line.size()) < s.X - 1)
                 line.append(static_cast<size_t>(s.X - 1) - line.size(), ' ');
             if (e.Y < FLines->Count())
                 FLines->Delete(e.Y);
             SetCaretXY(s);
-            FLines->Put(s.Y - 1, TrimRight(line + t));
+            FLines->Put(s.Y - 1, line + t);
             MarksLinesDeleted(s.Y, 1);
         }
         break;
     }
     case urIndent: {
-        const int last = e.X == 1 ? e.Y - 1 : e.Y;
-        SetCaretAndSelection({1, s.Y}, {1, s.Y}, {FTabWidth + 1, last});
-        FRedoList->AddChange(urIndent, s, e, SelText(), mode);
-        ReplaceSelectionText(smColumn, "");
+        // Takes off the blanks the indent put in front of each line and nothing else (removing
+        // them as a column block would also right-trim lines that hold only blanks).
+        const int last = std::min(e.X == 1 ? e.Y - 1 : e.Y, FLines->Count());
+        std::string removed;
+        for (int y = s.Y; y <= last; ++y) {
+            const std::string line = (*FLines)[y - 1];
+            size_t n = 0;
+            while (n < static_cast<size_t>(std::max(0, FTabWidth)) && n < line.size() && line[n] == ' ')
+                ++n;
+            removed += line.substr(0, n);
+            if (y < last)
+                removed += "\r\n";
+            if (n > 0)
+                FLines->Put(y - 1, line.substr(n));
+        }
+        FRedoList->AddChange(urIndent, s, e, removed, mode);
         SetCaretAndSelection(e, s, e);
         break;
     }
@@ -180,15 +300,23 @@ void TCustomCodeEdit::RedoItem()
     case urPaste:
     case urDragDropInsert: {
         std::string overwritten;
+        const int linesBefore = FLines->Count();
         if (item->ReplacedLength > 0) {
             // Typed over text: type over it again.
+            RestoreTrimmedBlanks(*FLines, s);
             SetCaretAndSelection(s, s, {s.X + item->ReplacedLength, s.Y});
             overwritten = SelText();
+            ReplaceSelectionText(mode, t);
         } else {
+            // The text goes in exactly at S, also where S lies past the end of a line.
+            TPastEolSwitch pastEol(*this);
             SetCaretAndSelection(s, s, s);
+            ReplaceSelectionText(mode, t);
         }
-        ReplaceSelectionText(mode, t);
+        const int added = FLines->Count() - linesBefore;
         FUndoList->AddChange(item->Reason, s, e, overwritten, mode);
+        if (mode == smColumn && added > 0 && !FUndoList->Locked())
+            FUndoList->PeekItem()->AddedLines = added;
         break;
     }
     case urDeleteRange:
@@ -196,26 +324,44 @@ void TCustomCodeEdit::RedoItem()
     case urSelectionDelete:
     case urDragDropDelete: {
         const int count = FLines->Count();
-        if (item->Reason == urDeleteRange && s.X == 1 && e.X == 1 && s.Y == count && e.Y == count + 1) {
-            // A whole last line with its line break: the line break before it goes instead.
-            const std::string line = (*FLines)[count - 1];
-            const TPoint from = count > 1 ? TPoint{static_cast<int>((*FLines)[count - 2].size()) + 1, count - 1}
-                                          : TPoint{1, 1};
-            SetCaretAndSelection(from, from, {static_cast<int>(line.size()) + 1, count});
+        if (item->Reason == urDeleteRange && mode == smNormal && s.X == 1 && e.X == 1 && e.Y == s.Y + 1 &&
+            s.Y >= 1 && s.Y <= count) {
+            // A whole line with its line break goes as a line: the line after it moves up as it
+            // is. The last line has no line after it, so it goes itself (the only line is
+            // emptied) and the line before it stays as it is.
+            const std::string line = (*FLines)[s.Y - 1];
             FUndoList->AddChange(urDeleteRange, s, e, line + "\r\n", mode);
-            ReplaceSelectionText(mode, t);
+            SetCaretAndSelection(s, s, s);
+            if (count > 1) {
+                FLines->Delete(s.Y - 1);
+                MarksLinesDeleted(s.Y - 1, 1);
+            } else {
+                FLines->Put(0, "");
+            }
             SetCaretXY(s);
             break;
         }
+        if (mode == smNormal && s != e)
+            RestoreTrimmedBlanks(*FLines, MinPoint(s, e));
         SetCaretAndSelection(s, s, e);
         FUndoList->AddChange(item->Reason, s, e, SelText(), mode);
         ReplaceSelectionText(mode, t);
         SetCaretXY(s);
         break;
     }
-    case urLineBreak:
+    case urLineBreak: {
+        // At the point where the break was made, with nothing selected (a selection left by the
+        // step redone before would otherwise be deleted by the line break).
+        SetCaretAndSelection(s, s, s);
         CommandProcessor(ecLineBreak, '\0', nullptr);
+        // A blank line made at the end of a line comes back with the blanks it had.
+        if (s.Y >= 1 && s.Y < FLines->Count()) {
+            const std::string& made = (*FLines)[s.Y];
+            if (made != t && TrimRight(made).empty() && TrimRight(t).empty())
+                FLines->Put(s.Y, t);
+        }
         break;
+    }
     case urIndent: {
         const int last = e.X == 1 ? e.Y - 1 : e.Y;
         InsertColumnBlock({1, s.Y}, {1, last}, t);

@@ -145,8 +145,9 @@ void TCustomCodeEdit::WindowMetricsChanged(bool FontChanged)
     if (!HandleAllocated())
         return;
     const TSize client = FHost->ClientSize();
-    FVisibleColumns = (client.cx - FPaintedGutterWidth - 2) / FCellWidth;
-    FVisibleLines = client.cy / FLineHeight;
+    // A window narrower than the gutter or lower than a line shows none, not a negative count.
+    FVisibleColumns = std::max(0, (client.cx - FPaintedGutterWidth - 2) / FCellWidth);
+    FVisibleLines = std::max(0, client.cy / FLineHeight);
     if (FontChanged) {
         if (FGutter->ShowLineNumbers())
             GutterOptionsChanged(FGutter.get());

@@ -126,36 +126,13 @@ constexpr TEntityIndex EntityIndex = BuildEntityIndex();
 
 // ---- character procedures -----------------------------------------------------------------------
 
-enum TProc : uint8_t { prNull, prSpace, prLineFeed, prReturn, prTagOpen, prTagClose, prEquals, prString, prAmpersand, prWord };
-
-consteval std::array<uint8_t, 256> BuildProcTable()
-{
-    std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        uint8_t p = prWord;
-        if (c == 0)
-            p = prNull;
-        else if (c == 10)
-            p = prLineFeed;
-        else if (c == 13)
-            p = prReturn;
-        else if (c <= 32)
-            p = prSpace;
-        else if (c == '<')
-            p = prTagOpen;
-        else if (c == '>')
-            p = prTagClose;
-        else if (c == '=')
-            p = prEquals;
-        else if (c == '"')
-            p = prString;
-        else if (c == '&')
-            p = prAmpersand;
-        t[static_cast<size_t>(c)] = p;
-    }
-    return t;
-}
-constexpr std::array<uint8_t, 256> ProcTable = BuildProcTable();
+// A blank run here stops at a tab (every tab is a token of its own); line feeds and carriage
+// returns are read as every language reads them.
+enum TProc : uint8_t { prSpace = prBlank + 1, prTagOpen, prTagClose, prEquals, prString, prAmpersand, prWord };
+constexpr auto ProcTable = BuildProcTable(prWord, {
+    {RunSpaceChars, prSpace}, {"<", prTagOpen}, {">", prTagClose}, {"=", prEquals}, {"\"", prString},
+    {"&", prAmpersand},
+});
 
 // Characters that end a run of text: control characters (the terminator among them), "<", and
 // "&", where an entity may begin.
@@ -170,8 +147,6 @@ consteval TCharFlags BuildTextStops()
 }
 constexpr TCharFlags TextStops = BuildTextStops();
 
-constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
-
 constexpr TCharFlags BuildHtmlIdentifierChars()
 {
     TCharFlags t{};
@@ -184,67 +159,32 @@ constexpr TCharFlags BuildHtmlIdentifierChars()
 
 }  // namespace
 
-THTMLHighlighter::THTMLHighlighter() : TScannerHighlighter(tkNull)
+THTMLHighlighter::THTMLHighlighter() : TScannerHighlighter(tkNull, BuildHtmlIdentifierChars(), KeepsRange, rsText)
 {
-    FASPAttri = MakeAttribute("Asp", 0, 0x000000, 0x00FFFF);
-    FCommentAttri = MakeAttribute("Comment");
-    FIdentifierAttri = MakeAttribute("Identifier", fsBold);
-    FKeyAttri = MakeAttribute("Reserved word", fsBold, 0xFF0080);
-    FSpaceAttri = MakeAttribute("Space");
-    FSymbolAttri = MakeAttribute("Symbol", fsBold);
-    FTextAttri = MakeAttribute("Text");
-    FUndefKeyAttri = MakeAttribute("Unknown word", fsBold, 0x0000FF);
-    FValueAttri = MakeAttribute("Value", 0, 0xFF8000);
-    FAndAttri = MakeAttribute("Escape ampersand", fsBold, 0x00FF00);
-    SetAttributesOnChange(TNotifyEvent::Bind<&THTMLHighlighter::AttributeChanged>(this));
-
-    SetKindAttribute(tkAmpersand, FAndAttri);
-    SetKindAttribute(tkASP, FASPAttri);
-    SetKindAttribute(tkComment, FCommentAttri);
-    SetKindAttribute(tkIdentifier, FIdentifierAttri);
-    SetKindAttribute(tkKey, FKeyAttri);
-    SetKindAttribute(tkSpace, FSpaceAttri);
-    SetKindAttribute(tkString, FValueAttri);
-    SetKindAttribute(tkSymbol, FSymbolAttri);
-    SetKindAttribute(tkText, FTextAttri);
-    SetKindAttribute(tkUndefKey, FUndefKeyAttri);
-    SetKindAttribute(tkValue, FValueAttri);
-
+    FASPAttri = MakeAttribute("Asp", 0, {tkASP}, 0x000000, 0x00FFFF);
+    FCommentAttri = MakeAttribute("Comment", 0, {tkComment});
+    FIdentifierAttri = MakeAttribute("Identifier", fsBold, {tkIdentifier});
+    FKeyAttri = MakeAttribute("Reserved word", fsBold, {tkKey}, 0xFF0080);
+    FSpaceAttri = MakeAttribute("Space", 0, {tkSpace});
+    FSymbolAttri = MakeAttribute("Symbol", fsBold, {tkSymbol});
+    FTextAttri = MakeAttribute("Text", 0, {tkText});
+    FUndefKeyAttri = MakeAttribute("Unknown word", fsBold, {tkUndefKey}, 0x0000FF);
+    FValueAttri = MakeAttribute("Value", 0, {tkString, tkValue}, 0xFF8000);
+    FAndAttri = MakeAttribute("Escape ampersand", fsBold, {tkAmpersand}, 0x00FF00);
+    // No string attribute of its own.
+    SetDefaultAttributes(FCommentAttri, FIdentifierAttri, FKeyAttri, nullptr, FSpaceAttri);
     SetDefaultFilter("HTML Document (*.htm,*.html)|*.htm;*.html");
-    FRange = rsText;
-}
-
-THighlighterAttributes* THTMLHighlighter::DefaultAttribute(int Index) const
-{
-    switch (Index) {
-    case HL_ATTR_DEFAULT_COMMENT:
-        return FCommentAttri;
-    case HL_ATTR_DEFAULT_IDENTIFIER:
-        return FIdentifierAttri;
-    case HL_ATTR_DEFAULT_KEYWORD:
-        return FKeyAttri;
-    case HL_ATTR_DEFAULT_WHITESPACE:
-        return FSpaceAttri;
-    default:
-        return nullptr;  // no string attribute of its own
-    }
-}
-
-TCharSet THTMLHighlighter::IdentifierChars() const
-{
-    static const TCharSet set = CharSetOf(BuildHtmlIdentifierChars());
-    return set;
 }
 
 void THTMLHighlighter::SetRange(TRange Value)
 {
-    FRange = static_cast<uint8_t>(Value & 0xFF);
+    TScannerHighlighter::SetRange(Value);
     FEntity = -1;
 }
 
 void THTMLHighlighter::ResetRange()
 {
-    FRange = rsText;
+    TScannerHighlighter::ResetRange();
     FEntity = -1;
 }
 
@@ -270,21 +210,11 @@ void THTMLHighlighter::Next()
 void THTMLHighlighter::CharProc()
 {
     switch (ProcTable[FLine[FRun]]) {
-    case prNull:
-        FTokenID = tkNull;
+    case prBlank:
+        BlankProc(tkSpace);
         break;
     case prSpace:
         SpaceProc();
-        break;
-    case prLineFeed:
-        FTokenID = tkSpace;
-        ++FRun;
-        break;
-    case prReturn:
-        FTokenID = tkSpace;
-        ++FRun;
-        if (FLine[FRun] == 10)
-            ++FRun;
         break;
     case prTagOpen:
         TagOpenProc();
@@ -381,13 +311,7 @@ void THTMLHighlighter::StringProc()
         FTokenID = tkString;
     }
     ++FRun;
-    for (;;) {
-        const unsigned char c = FLine[FRun];
-        if (c == '"' || IsLineEnd(c))
-            break;
-        ++FRun;
-    }
-    if (FLine[FRun] == '"')
+    if (ScanToQuote<false>('"'))
         ++FRun;
 }
 

@@ -38,10 +38,7 @@ public:
 
     THTMLHighlighter();
 
-    THighlighterAttributes* DefaultAttribute(int Index) const override;
-    TCharSet IdentifierChars() const override;
     std::string LanguageName() const override { return "HTML Document"; }
-    TRange GetRange() const override { return FRange; }
     void Next() override;
     // The entity found ahead is forgotten with the state it belonged to.
     void SetRange(TRange Value) override;
@@ -72,7 +69,6 @@ private:
     int MatchEntity(size_t Pos) const;
     bool EntityAt(int Index, size_t Pos) const;
 
-    uint8_t FRange = rsText;
     int FEntity = -1;  // the entity the text procedure found at the scan position, or -1
 
     THighlighterAttributes* FASPAttri;

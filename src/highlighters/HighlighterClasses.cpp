@@ -3,6 +3,8 @@
 #include "CssHighlighter.h"
 #include "HTMLHighlighter.h"
 #include "JScriptHighlighter.h"
+#include "PHPHighlighter.h"
+#include "PerlHighlighter.h"
 #include "VBScriptHighlighter.h"
 #include "editor/HighlighterList.h"
 
@@ -12,4 +14,6 @@ void RegisterHighlighterClasses()
     RegisterHighlighterClass<TJScriptHighlighter>();
     RegisterHighlighterClass<TCssHighlighter>();
     RegisterHighlighterClass<TVBScriptHighlighter>();
+    RegisterHighlighterClass<TPerlHighlighter>();
+    RegisterHighlighterClass<TPHPHighlighter>();
 }

@@ -25,13 +25,8 @@ public:
 
     TJScriptHighlighter();
 
-    THighlighterAttributes* DefaultAttribute(int Index) const override;
-    TCharSet IdentifierChars() const override;
     std::string LanguageName() const override { return "Javascript"; }
-    TRange GetRange() const override { return FRange; }
     void Next() override;
-    void SetRange(TRange Value) override { FRange = static_cast<uint8_t>(Value & 0xFF); }
-    void ResetRange() override { FRange = rsUnknown; }
 
     THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
     THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }
@@ -42,13 +37,7 @@ public:
     THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
 private:
-    void CommentContinuation();
     void SlashProc();
-    void StringProc();
-    void NumberProc();
-    void WordProc();
-
-    uint8_t FRange = rsUnknown;
 
     THighlighterAttributes* FCommentAttri;
     THighlighterAttributes* FIdentifierAttri;

@@ -34,7 +34,14 @@ TCharSet CharSetOf(const TCharFlags& Flags)
     return set;
 }
 
-TScannerHighlighter::TScannerHighlighter(uint8_t NullKind) : FTokenID(NullKind), FNullKind(NullKind)
+TScannerHighlighter::TScannerHighlighter(uint8_t NullKind, const TCharFlags& WordChars, bool Keeps,
+                                         uint8_t InitialRange)
+    : FTokenID(NullKind),
+      FRange(InitialRange),
+      FNullKind(NullKind),
+      FKeepsRange(Keeps),
+      FInitialRange(InitialRange),
+      FIdentifierChars(CharSetOf(WordChars))
 {
     FLine = EmptyLine;
 }
@@ -76,12 +83,29 @@ void TScannerHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     Next();
 }
 
-THighlighterAttributes* TScannerHighlighter::MakeAttribute(const char* Name, TFontStyles Style, TColor Foreground,
+THighlighterAttributes* TScannerHighlighter::DefaultAttribute(int Index) const
+{
+    return Index >= 0 && Index < static_cast<int>(FDefaultAttributes.size()) ? FDefaultAttributes[Index] : nullptr;
+}
+
+THighlighterAttributes* TScannerHighlighter::MakeAttribute(const char* Name, TFontStyles Style,
+                                                           std::initializer_list<uint8_t> Kinds, TColor Foreground,
                                                            TColor Background)
 {
-    auto attr = std::make_unique<THighlighterAttributes>(Name);
-    attr->SetStyle(Style);
-    attr->SetForeground(Foreground);
-    attr->SetBackground(Background);
-    return AddAttribute(std::move(attr));
+    auto made = std::make_unique<THighlighterAttributes>(Name);
+    made->SetStyle(Style);
+    made->SetForeground(Foreground);
+    made->SetBackground(Background);
+    THighlighterAttributes* attr = AddAttribute(std::move(made));
+    for (const uint8_t kind : Kinds)
+        FKindAttributes[kind] = attr;
+    attr->OnChange = TNotifyEvent::Bind<&TScannerHighlighter::AttributeChanged>(this);
+    return attr;
+}
+
+void TScannerHighlighter::SetDefaultAttributes(THighlighterAttributes* Comment, THighlighterAttributes* Identifier,
+                                               THighlighterAttributes* Key, THighlighterAttributes* String,
+                                               THighlighterAttributes* Space)
+{
+    FDefaultAttributes = {Comment, Identifier, Key, String, Space};
 }

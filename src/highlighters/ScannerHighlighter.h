@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,9 @@ constexpr bool IsDigitChar(unsigned char C) { return C >= '0' && C <= '9'; }
 constexpr bool IsUpperChar(unsigned char C) { return C >= 'A' && C <= 'Z'; }
 constexpr bool IsLowerChar(unsigned char C) { return C >= 'a' && C <= 'z'; }
 constexpr bool IsLetterChar(unsigned char C) { return IsUpperChar(C) || IsLowerChar(C); }
-constexpr bool IsHexDigitChar(unsigned char C)
-{
-    return IsDigitChar(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
-}
+
+inline constexpr std::string_view DigitChars = "0123456789";
+inline constexpr std::string_view HexDigitChars = "0123456789ABCDEFabcdef";
 
 // 0-9, A-Z, "_" and a-z: the word characters of every language but HTML.
 constexpr TCharFlags BuildIdentifierTable()
@@ -58,7 +58,18 @@ constexpr TCharHashes BuildLetterHashTable()
     return t;
 }
 
+// A set of characters as a table indexed by the character code.
+consteval TCharFlags CharFlagsOf(std::string_view Chars)
+{
+    TCharFlags t{};
+    for (const char c : Chars)
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}
+
 inline constexpr TCharFlags IdentifierTable = BuildIdentifierTable();
+inline constexpr TCharFlags DigitTable = CharFlagsOf(DigitChars);
+inline constexpr TCharFlags HexDigitTable = CharFlagsOf(HexDigitChars);
 inline constexpr TCharHashes LetterHashTable = BuildLetterHashTable();
 
 // The identifier-character table as the highlighter interface hands it out.
@@ -72,38 +83,49 @@ struct TWordHash {
     size_t Length = 0;
 };
 
-// The word hash of the JavaScript family (JavaScript, style sheets, VBScript): the sum of the
-// hash values of the run of identifier characters at P, at most Limit characters. Used on keyword
-// lists at compile time and on line text at run time (where the NUL after the line ends the run).
+// The sum of the hash values of the run of word characters at P, at most Limit characters. Used on
+// keyword lists at compile time and on line text at run time (where the NUL after the line ends
+// the run, as no language counts it a word character).
 template <typename Char>
-constexpr TWordHash LetterWordHash(const Char* P, size_t Limit)
+constexpr TWordHash SumWordHash(const Char* P, size_t Limit, const TCharFlags& WordChars, const TCharHashes& CharHash)
 {
     TWordHash h;
     while (h.Length < Limit) {
         const auto c = static_cast<unsigned char>(P[h.Length]);
-        if (!IdentifierTable[c])
+        if (!WordChars[c])
             break;
-        h.Hash += LetterHashTable[c];
+        h.Hash += CharHash[c];
         ++h.Length;
     }
     return h;
 }
 
+// The word hash of the JavaScript family (JavaScript, style sheets, VBScript, PHP): letters in
+// either case, "_" and digits, hashed by LetterHashTable.
+template <typename Char>
+constexpr TWordHash LetterWordHash(const Char* P, size_t Limit)
+{
+    return SumWordHash(P, Limit, IdentifierTable, LetterHashTable);
+}
+
 // The keywords of one language grouped by hash value: bucket H holds Words[First[H] .. First[H+1]),
-// in the order of the language's list.
+// in the order of the language's list; ListIndex gives each word's place in that list.
 template <size_t N, size_t Count>
 struct TKeywordTable {
     std::array<uint16_t, N + 1> First{};
     std::array<std::string_view, Count> Words{};
+    std::array<uint16_t, Count> ListIndex{};
     size_t LargestBucket = 0;
 
-    // Whether the word Text[0 .. Length) (whose hash is Hash) is a keyword. Two characters match
-    // when their hash values are equal, so a letter matches its other case (and, where digits
-    // hash to 0, any digit matches any digit).
-    bool Contains(const unsigned char* Text, size_t Length, uint32_t Hash, const TCharHashes& CharHash) const
+    // The place in the language's list of the word Text[0 .. Length) (whose hash is Hash), or -1
+    // when it is no keyword. Two characters match when their hash values are equal, so where
+    // letters hash alike in either case a letter matches its other case (and, where digits hash
+    // to 0, any digit matches any digit); where every word character hashes to its own code the
+    // compare is byte for byte.
+    int Find(const unsigned char* Text, size_t Length, uint32_t Hash, const TCharHashes& CharHash) const
     {
         if (Hash >= N)
-            return false;
+            return -1;
         for (size_t i = First[Hash]; i < First[Hash + 1]; ++i) {
             const std::string_view kw = Words[i];
             if (kw.size() != Length)
@@ -112,9 +134,14 @@ struct TKeywordTable {
             while (k < Length && CharHash[Text[k]] == CharHash[static_cast<unsigned char>(kw[k])])
                 ++k;
             if (k == Length)
-                return true;
+                return ListIndex[i];
         }
-        return false;
+        return -1;
+    }
+
+    bool Contains(const unsigned char* Text, size_t Length, uint32_t Hash, const TCharHashes& CharHash) const
+    {
+        return Find(Text, Length, Hash, CharHash) >= 0;
     }
 };
 
@@ -152,21 +179,75 @@ consteval TKeywordTable<N, Count> BuildKeywordTable(const std::array<std::string
     for (size_t i = 0; i < Count; ++i) {
         const uint32_t b = hashes[i];
         table.Words[table.First[b] + fill[b]] = Words[i];
+        table.ListIndex[table.First[b] + fill[b]] = static_cast<uint16_t>(i);
         ++fill[b];
     }
     return table;
 }
 
+// The keyword table of the JavaScript family: LetterWordHash, at most seven words a bucket.
+template <size_t N, size_t Count>
+consteval TKeywordTable<N, Count> BuildLetterKeywordTable(const std::array<std::string_view, Count>& Words)
+{
+    return BuildKeywordTable<N>(Words, [](std::string_view W) { return LetterWordHash(W.data(), W.size()); }, 7);
+}
+
+// ---- character-procedure tables -----------------------------------------------------------------
+
+// Every language numbers its character procedures from this one on: the terminator, the line ends
+// and the blanks, which all languages read alike (BlankProc; HTML reads its blank runs its own way).
+enum : uint8_t { prBlank = 0 };
+
+// The characters a set of a procedure table names.
+inline constexpr std::string_view WordStartChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+// The blanks of a run: every control character but NUL, LF and CR, and the blank itself.
+inline constexpr std::string_view RunSpaceChars =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C"
+    "\x1D\x1E\x1F ";
+
+// One line of a procedure table: every character of Chars gets Proc.
+struct TProcSet {
+    std::string_view Chars;
+    uint8_t Proc;
+};
+
+// A character-procedure table: the control characters (NUL among them) and the blank get prBlank,
+// every other code Other; then each set, in order, gives its characters its procedure (a later set
+// wins over an earlier one).
+template <size_t K>
+consteval std::array<uint8_t, 256> BuildProcTable(uint8_t Other, const TProcSet (&Sets)[K])
+{
+    std::array<uint8_t, 256> t{};
+    t.fill(Other);
+    for (size_t c = 0; c <= 32; ++c)
+        t[c] = prBlank;
+    for (const TProcSet& set : Sets)
+        for (const char c : set.Chars)
+            t[static_cast<unsigned char>(c)] = set.Proc;
+    return t;
+}
+
 // ---- the scanner base ---------------------------------------------------------------------------
 
-// The line, scan position, current token and attribute lookup that every language shares. A
-// language derives from it, fills Next and sets the token kind; the base answers the token
-// queries.
+// The line, scan position, current token, range and attribute lookup that every language shares,
+// with the token procedures more than one language reads alike. A language derives from it, fills
+// Next and sets the token kind; the base answers the token queries.
 class TScannerHighlighter : public TCustomHighlighter {
 public:
     static constexpr size_t MaxTokenKinds = 16;
 
+    // The language's attribute of each default role; none where it has none.
+    THighlighterAttributes* DefaultAttribute(int Index) const override;
+    TCharSet IdentifierChars() const override { return FIdentifierChars; }
     bool EndOfLine() const override { return FTokenID == FNullKind; }
+    // A language that keeps no range reports 0 and ignores a range it is given.
+    TRange GetRange() const override { return FKeepsRange ? FRange : 0; }
+    void SetRange(TRange Value) override
+    {
+        if (FKeepsRange)
+            FRange = static_cast<uint8_t>(Value & 0xFF);
+    }
+    void ResetRange() override { FRange = FInitialRange; }
     std::string_view GetToken() const override;
     // The attribute of the current token's kind; none for the end of the line.
     THighlighterAttributes* GetTokenAttribute() const override { return FKindAttributes[FTokenID]; }
@@ -177,13 +258,194 @@ public:
     void SetLine(std::string_view NewValue, int LineNumber) override;
 
 protected:
-    explicit TScannerHighlighter(uint8_t NullKind);
+    // Whether a language carries a range from line to line (the constructor's Keeps).
+    static constexpr bool NoRange = false, KeepsRange = true;
+
+    // NullKind: the end-of-line kind; WordChars: the characters of a word for the editor
+    // (IdentifierChars); InitialRange: the range after ResetRange.
+    TScannerHighlighter(uint8_t NullKind, const TCharFlags& WordChars, bool Keeps, uint8_t InitialRange = 0);
     ~TScannerHighlighter() override;
 
-    // Creates an attribute with its default look and hands it to the base's list.
-    THighlighterAttributes* MakeAttribute(const char* Name, TFontStyles Style = 0, TColor Foreground = clNone,
-                                          TColor Background = clNone);
-    void SetKindAttribute(uint8_t Kind, THighlighterAttributes* Attr) { FKindAttributes[Kind] = Attr; }
+    // Creates an attribute with its default look, hands it to the base's list, shows the given
+    // token kinds with it and passes its changes on to the highlighter's subscribers.
+    THighlighterAttributes* MakeAttribute(const char* Name, TFontStyles Style, std::initializer_list<uint8_t> Kinds,
+                                          TColor Foreground = clNone, TColor Background = clNone);
+    void SetDefaultAttributes(THighlighterAttributes* Comment, THighlighterAttributes* Identifier,
+                              THighlighterAttributes* Key, THighlighterAttributes* String,
+                              THighlighterAttributes* Space);
+
+    static constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
+    static constexpr bool IsRunSpace(unsigned char C) { return C >= 1 && C <= 32 && C != 10 && C != 13; }
+
+    // At the terminator, the end of the line (the scan stays there, so the end stays the end); at
+    // a line feed, a blank of one character; at a carriage return, it and a line feed after it; at
+    // any other blank, the run of blanks (RunSpaceChars).
+    void BlankProc(uint8_t Kind)
+    {
+        const unsigned char c = FLine[FRun];
+        if (c == 0) {
+            FTokenID = FNullKind;
+            return;
+        }
+        FTokenID = Kind;
+        ++FRun;
+        if (c == 13) {
+            if (FLine[FRun] == 10)
+                ++FRun;
+        } else if (c != 10) {
+            while (IsRunSpace(FLine[FRun]))
+                ++FRun;
+        }
+    }
+
+    // A token of one character.
+    void OneCharProc(uint8_t Kind)
+    {
+        FTokenID = Kind;
+        ++FRun;
+    }
+
+    // A token of one character, or of two when the next character is one of Followers.
+    void FollowerProc(uint8_t Kind, std::string_view Followers)
+    {
+        FTokenID = Kind;
+        ++FRun;
+        for (const char f : Followers)
+            if (FLine[FRun] == static_cast<unsigned char>(f)) {
+                ++FRun;
+                return;
+            }
+    }
+
+    // An operator of one character (C), two (CC or C=) or three (CC=).
+    void DoubledOperatorProc(uint8_t Kind)
+    {
+        FTokenID = Kind;
+        const unsigned char c = FLine[FRun++];
+        if (FLine[FRun] == c) {
+            ++FRun;
+            if (FLine[FRun] == '=')
+                ++FRun;
+        } else if (FLine[FRun] == '=') {
+            ++FRun;
+        }
+    }
+
+    // On to the end of the line (a comment that runs to it).
+    void SkipToLineEnd()
+    {
+        while (!IsLineEnd(FLine[FRun]))
+            ++FRun;
+    }
+
+    // A comment from the scan position to the end of the line.
+    void LineCommentProc(uint8_t Kind)
+    {
+        FTokenID = Kind;
+        SkipToLineEnd();
+    }
+
+    // On to the next Quote at or after the scan position, stopping there (true) or at the end of the
+    // line (false). With Escapes, a backslash directly followed by Quote is passed as a pair.
+    template <bool Escapes>
+    bool ScanToQuote(unsigned char Quote)
+    {
+        for (;;) {
+            const unsigned char c = FLine[FRun];
+            if (c == Quote)
+                return true;
+            if (IsLineEnd(c))
+                return false;
+            if (Escapes && c == '\\' && FLine[FRun + 1] == Quote)
+                FRun += 2;
+            else
+                ++FRun;
+        }
+    }
+
+    // A string that opens with the Quote at the scan position and does not go on to the next line.
+    // A doubled quote directly after the opening one (when DoubledOpening) belongs to the opening;
+    // the token ends past its closing quote, or past the line feed or carriage return that ends the
+    // line first, or at the terminator.
+    template <bool Escapes = false>
+    void QuotedProc(uint8_t Kind, unsigned char Quote, bool DoubledOpening)
+    {
+        FTokenID = Kind;
+        if (DoubledOpening && FLine[FRun + 1] == Quote && FLine[FRun + 2] == Quote)
+            FRun += 2;
+        ++FRun;
+        ScanToQuote<Escapes>(Quote);
+        if (FLine[FRun] != 0)
+            ++FRun;
+    }
+
+    // The body of a "/*" comment from the character at the scan position, which must not be the
+    // terminator: past the closing "*/" (true) or to the end of the line (false). The search starts
+    // at the scan position, so a "*/" there closes at once.
+    bool CommentBody()
+    {
+        for (;;) {
+            if (FLine[FRun] == '*' && FLine[FRun + 1] == '/') {
+                FRun += 2;
+                return true;
+            }
+            ++FRun;
+            if (IsLineEnd(FLine[FRun]))
+                return false;
+        }
+    }
+
+    // A line that starts inside a "/*" comment: at the terminator the end of the line, else a
+    // comment token up to its "*/" (the range becoming Closed) or to the end of the line.
+    void CommentContinuationProc(uint8_t Kind, uint8_t Closed)
+    {
+        if (FLine[FRun] == 0) {
+            FTokenID = FNullKind;
+            return;
+        }
+        FTokenID = Kind;
+        if (CommentBody())
+            FRange = Closed;
+    }
+
+    // A "/*" comment whose "*" is at the scan position: the range becomes Open, or Closed again
+    // when the comment ends on this line. The search for "*/" starts after the opening "*", so
+    // "/**/" is a whole comment and "/*/" is not.
+    void CommentOpenProc(uint8_t Kind, uint8_t Open, uint8_t Closed)
+    {
+        FTokenID = Kind;
+        FRange = Open;
+        ++FRun;
+        if (!IsLineEnd(FLine[FRun]) && CommentBody())
+            FRange = Closed;
+    }
+
+    // A word of the JavaScript family: the keyword kind when the hashed word is one of Keywords,
+    // else Identifier; then on over any further word characters.
+    template <size_t N, size_t Count>
+    void LetterWordProc(const TKeywordTable<N, Count>& Keywords, uint8_t Key, uint8_t Identifier)
+    {
+        const TWordHash h = LetterWordHash(FLine + FRun, FLineLength - FRun);
+        FTokenID = Keywords.Contains(FLine + FRun, h.Length, h.Hash, LetterHashTable) ? Key : Identifier;
+        FRun += h.Length;
+        while (IdentifierTable[FLine[FRun]])
+            ++FRun;
+    }
+
+    // A run: the character at the scan position, then every following one of Chars, except a "."
+    // directly followed by another "." when StopBeforeRange (so that the number in "1..5" keeps
+    // its dots apart).
+    void RunProc(uint8_t Kind, const TCharFlags& Chars, bool StopBeforeRange = false)
+    {
+        FTokenID = Kind;
+        ++FRun;
+        for (;;) {
+            const unsigned char c = FLine[FRun];
+            if (!Chars[c] || (StopBeforeRange && c == '.' && FLine[FRun + 1] == '.'))
+                return;
+            ++FRun;
+        }
+    }
 
     // The line as kept: FLine[FLineLength] is NUL, and a NUL inside the line ends it for the
     // scanner just the same (the terminator rule), so no procedure ever reads past the first NUL
@@ -193,6 +455,7 @@ protected:
     size_t FRun = 0;       // scan position: the next character to read
     size_t FTokenPos = 0;  // where the current token begins
     uint8_t FTokenID;      // the current token's kind
+    uint8_t FRange;        // the state carried into the next line (languages that keep one)
     int FLineNumber = 0;   // kept for the interface; no token rule reads it
 
 private:
@@ -202,5 +465,9 @@ private:
     std::unique_ptr<unsigned char[]> FLineBuffer;
     size_t FLineCapacity = 0;
     const uint8_t FNullKind;
+    const bool FKeepsRange;
+    const uint8_t FInitialRange;
+    const TCharSet FIdentifierChars;
     std::array<THighlighterAttributes*, MaxTokenKinds> FKindAttributes{};
+    std::array<THighlighterAttributes*, 5> FDefaultAttributes{};
 };

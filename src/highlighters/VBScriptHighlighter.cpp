@@ -12,207 +12,67 @@ constexpr std::array<std::string_view, KeywordCount> KeywordList = {
     "On", "Option", "Or", "Private", "property", "Public", "Randomize", "ReDim", "Rem", "Select", "Set",
     "Sub", "Then", "Wend", "While", "Xor",
 };
-constexpr size_t HashTableSize = 134;
-constexpr auto Keywords = BuildKeywordTable<HashTableSize>(
-    KeywordList, [](std::string_view W) { return LetterWordHash(W.data(), W.size()); }, 7);
+constexpr auto Keywords = BuildLetterKeywordTable<134>(KeywordList);
 
 enum TProc : uint8_t {
-    prNull, prSpace, prLineFeed, prReturn, prString, prDate, prSymbol, prComment, prNumber, prLower, prGreater,
-    prWord, prUnknown,
+    prString = prBlank + 1, prDate, prSymbol, prComment, prNumber, prLower, prGreater, prWord, prUnknown,
 };
+constexpr auto ProcTable = BuildProcTable(prUnknown, {
+    {"\"", prString}, {"#", prDate}, {"&()*+,-./:;=^{}", prSymbol}, {"'", prComment}, {DigitChars, prNumber},
+    {"<", prLower}, {">", prGreater}, {WordStartChars, prWord},
+});
 
-consteval std::array<uint8_t, 256> BuildProcTable()
-{
-    std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        const auto u = static_cast<unsigned char>(c);
-        uint8_t p = prUnknown;
-        if (c == 0)
-            p = prNull;
-        else if (c == 10)
-            p = prLineFeed;
-        else if (c == 13)
-            p = prReturn;
-        else if (c <= 32)
-            p = prSpace;
-        else if (c == '"')
-            p = prString;
-        else if (c == '#')
-            p = prDate;
-        else if (std::string_view("&()*+,-./:;=^{}").find(static_cast<char>(c)) != std::string_view::npos)
-            p = prSymbol;
-        else if (c == '\'')
-            p = prComment;
-        else if (IsDigitChar(u))
-            p = prNumber;
-        else if (c == '<')
-            p = prLower;
-        else if (c == '>')
-            p = prGreater;
-        else if (IsLetterChar(u) || c == '_')
-            p = prWord;
-        t[static_cast<size_t>(c)] = p;
-    }
-    return t;
-}
-constexpr std::array<uint8_t, 256> ProcTable = BuildProcTable();
-
-constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
-constexpr bool IsRunSpace(unsigned char C) { return C >= 1 && C <= 32 && C != 10 && C != 13; }
+// A number takes any points in: VBScript has no ".." operator to keep apart.
+constexpr TCharFlags NumberChars = CharFlagsOf("0123456789.Ee");
 
 }  // namespace
 
-TVBScriptHighlighter::TVBScriptHighlighter() : TScannerHighlighter(tkNull)
+TVBScriptHighlighter::TVBScriptHighlighter() : TScannerHighlighter(tkNull, IdentifierTable, NoRange)
 {
-    FCommentAttri = MakeAttribute("Comment", fsItalic);
-    FIdentifierAttri = MakeAttribute("Identifier");
-    FKeyAttri = MakeAttribute("Reserved word", fsBold);
-    FNumberAttri = MakeAttribute("Number");
-    FSpaceAttri = MakeAttribute("Space");
-    FStringAttri = MakeAttribute("String");
-    FSymbolAttri = MakeAttribute("Symbol");
-    SetAttributesOnChange(TNotifyEvent::Bind<&TVBScriptHighlighter::AttributeChanged>(this));
-
-    SetKindAttribute(tkComment, FCommentAttri);
-    SetKindAttribute(tkIdentifier, FIdentifierAttri);
-    SetKindAttribute(tkKey, FKeyAttri);
-    SetKindAttribute(tkNumber, FNumberAttri);
-    SetKindAttribute(tkSpace, FSpaceAttri);
-    SetKindAttribute(tkString, FStringAttri);
-    SetKindAttribute(tkSymbol, FSymbolAttri);
-
+    FCommentAttri = MakeAttribute("Comment", fsItalic, {tkComment});
+    FIdentifierAttri = MakeAttribute("Identifier", 0, {tkIdentifier});
+    FKeyAttri = MakeAttribute("Reserved word", fsBold, {tkKey});
+    FNumberAttri = MakeAttribute("Number", 0, {tkNumber});
+    FSpaceAttri = MakeAttribute("Space", 0, {tkSpace});
+    FStringAttri = MakeAttribute("String", 0, {tkString});
+    FSymbolAttri = MakeAttribute("Symbol", 0, {tkSymbol});
+    SetDefaultAttributes(FCommentAttri, FIdentifierAttri, FKeyAttri, FStringAttri, FSpaceAttri);
     SetDefaultFilter("VBScript files (*.vbs)|*.vbs");
-}
-
-THighlighterAttributes* TVBScriptHighlighter::DefaultAttribute(int Index) const
-{
-    switch (Index) {
-    case HL_ATTR_DEFAULT_COMMENT:
-        return FCommentAttri;
-    case HL_ATTR_DEFAULT_IDENTIFIER:
-        return FIdentifierAttri;
-    case HL_ATTR_DEFAULT_KEYWORD:
-        return FKeyAttri;
-    case HL_ATTR_DEFAULT_STRING:
-        return FStringAttri;
-    case HL_ATTR_DEFAULT_WHITESPACE:
-        return FSpaceAttri;
-    default:
-        return nullptr;
-    }
-}
-
-TCharSet TVBScriptHighlighter::IdentifierChars() const
-{
-    static const TCharSet set = CharSetOf(IdentifierTable);
-    return set;
 }
 
 void TVBScriptHighlighter::Next()
 {
     FTokenPos = FRun;
     switch (ProcTable[FLine[FRun]]) {
-    case prNull:
-        FTokenID = tkNull;
-        break;
-    case prSpace:
-        FTokenID = tkSpace;
-        ++FRun;
-        while (IsRunSpace(FLine[FRun]))
-            ++FRun;
-        break;
-    case prLineFeed:
-        FTokenID = tkSpace;
-        ++FRun;
-        break;
-    case prReturn:
-        FTokenID = tkSpace;
-        ++FRun;
-        if (FLine[FRun] == 10)
-            ++FRun;
+    case prBlank:
+        BlankProc(tkSpace);
         break;
     case prString:
-        StringProc();
+        QuotedProc(tkString, '"', true);
         break;
     case prDate:
-        DateProc();
+        QuotedProc(tkString, '#', false);
         break;
     case prSymbol:
-        FTokenID = tkSymbol;
-        ++FRun;
+        OneCharProc(tkSymbol);
         break;
     case prComment:
-        FTokenID = tkComment;
-        while (!IsLineEnd(FLine[FRun]))
-            ++FRun;
+        LineCommentProc(tkComment);
         break;
     case prNumber:
-        FTokenID = tkNumber;
-        ++FRun;
-        for (;;) {
-            const unsigned char c = FLine[FRun];
-            if (c != '.' && !IsDigitChar(c) && c != 'E' && c != 'e')
-                break;
-            ++FRun;
-        }
+        RunProc(tkNumber, NumberChars);
         break;
     case prLower:
-        FTokenID = tkSymbol;
-        ++FRun;
-        if (FLine[FRun] == '=' || FLine[FRun] == '>')
-            ++FRun;
+        FollowerProc(tkSymbol, "=>");
         break;
     case prGreater:
-        FTokenID = tkSymbol;
-        ++FRun;
-        if (FLine[FRun] == '=')
-            ++FRun;
+        FollowerProc(tkSymbol, "=");
         break;
     case prWord:
-        WordProc();
+        LetterWordProc(Keywords, tkKey, tkIdentifier);
         break;
     default:
-        FTokenID = tkIdentifier;
-        ++FRun;
+        OneCharProc(tkIdentifier);
         break;
     }
-}
-
-void TVBScriptHighlighter::StringProc()
-{
-    FTokenID = tkString;
-    if (FLine[FRun + 1] == '"' && FLine[FRun + 2] == '"')
-        FRun += 2;
-    for (;;) {
-        if (IsLineEnd(FLine[FRun]))
-            break;
-        ++FRun;
-        if (FLine[FRun] == '"')
-            break;
-    }
-    if (FLine[FRun] != 0)
-        ++FRun;
-}
-
-void TVBScriptHighlighter::DateProc()
-{
-    FTokenID = tkString;
-    for (;;) {
-        if (IsLineEnd(FLine[FRun]))
-            break;
-        ++FRun;
-        if (FLine[FRun] == '#')
-            break;
-    }
-    if (FLine[FRun] != 0)
-        ++FRun;
-}
-
-void TVBScriptHighlighter::WordProc()
-{
-    const TWordHash h = LetterWordHash(FLine + FRun, FLineLength - FRun);
-    FTokenID = Keywords.Contains(FLine + FRun, h.Length, h.Hash, LetterHashTable) ? tkKey : tkIdentifier;
-    FRun += h.Length;
-    while (IdentifierTable[FLine[FRun]])
-        ++FRun;
 }

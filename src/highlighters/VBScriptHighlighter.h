@@ -5,7 +5,7 @@
 #include "ScannerHighlighter.h"
 
 // Colours VBScript blocks inside pages. It keeps no range: every line is scanned from the same
-// state, so the base's GetRange (always 0), SetRange and ResetRange (which do nothing) stand.
+// state, so it reports range 0 and ignores a range it is given.
 class TVBScriptHighlighter final : public TScannerHighlighter {
 public:
     // Token kinds.
@@ -22,8 +22,6 @@ public:
 
     TVBScriptHighlighter();
 
-    THighlighterAttributes* DefaultAttribute(int Index) const override;
-    TCharSet IdentifierChars() const override;
     std::string LanguageName() const override { return "MS VBScript"; }
     void Next() override;
 
@@ -36,10 +34,6 @@ public:
     THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
 private:
-    void StringProc();
-    void DateProc();
-    void WordProc();
-
     THighlighterAttributes* FCommentAttri;
     THighlighterAttributes* FIdentifierAttri;
     THighlighterAttributes* FKeyAttri;

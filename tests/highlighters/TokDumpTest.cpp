@@ -105,6 +105,28 @@ TEST(TokDump, RangesComeFromTheLinesAboveAndTabsExpandOnlyWhenAsked)
     EXPECT_EQ(RunTokDump("--lang js --tabs 0 --count " + Quoted(file)).Out, "lines 2 tokens 6 bytes 12\n");
 }
 
+TEST(TokDump, PerlAndPhp)
+{
+    // Perl keeps no range: the open string of line 1 does not reach line 2.
+    const std::string pl = TestSandbox::WriteFile("a.pl", "$x='a\n$ARGV\n");
+    EXPECT_EQ(RunTokDump("--lang perl " + Quoted(pl)).Out,
+              "#1 00000000\n"
+              "0\tIdentifier\t$x\n"
+              "2\tSymbol\t=\n"
+              "3\tString\t'a\n"
+              "#2 00000000\n"
+              "0\tVariable\t$ARGV\n");
+    const std::string php = TestSandbox::WriteFile("a.php", "$x='a\nb';\n");
+    EXPECT_EQ(RunTokDump("--lang php " + Quoted(php)).Out,
+              "#1 00000000\n"
+              "0\tVariable\t$x\n"
+              "2\tSymbol\t=\n"
+              "3\tString\t'a\n"
+              "#2 00000001\n"
+              "0\tString\tb'\n"
+              "2\tSymbol\t;\n");
+}
+
 TEST(TokDump, EmptyFileHasNoLines)
 {
     const std::string file = TestSandbox::WriteFile("empty.css", "");
@@ -121,8 +143,7 @@ TEST(TokDump, BadUsageAndUnreadableInputExitWithTwoAndOneLine)
                                     "--lang vbs --tabs x " + Quoted(file), "--lang vbs --tabs 257 " + Quoted(file),
                                     "--lang vbs --bogus " + Quoted(file), "--lang vbs a b",
                                     "--lang vbs " + Quoted(TestSandbox::Folder() + "missing.vbs"),
-                                    "--lang page " + Quoted(file), "--lang perl " + Quoted(file),
-                                    "--lang php " + Quoted(file)}) {
+                                    "--lang page " + Quoted(file)}) {
         SCOPED_TRACE(args);
         const RunResult r = RunTokDump(args);
         EXPECT_EQ(r.Status, 2);

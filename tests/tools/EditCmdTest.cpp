@@ -132,6 +132,34 @@ TEST(EditCmd, CommandLine)
     EXPECT_EQ(defaults.Options, 1731);
 }
 
+// A key goes through the editor's key handling: bound keys run their command and swallow their
+// character, other keys type theirs; Alt types nothing.
+TEST(EditCmd, KeyStatementPressesAKey)
+{
+    EXPECT_EQ(RunScript("ab\n", "caret 3 1\n"
+                                 "key 72 1\n"    // Shift+H
+                                 "key 73 0\n"    // i
+                                 "key 13 0\n"    // Enter: a line break, no character 13
+                                 "key 90 4\n"    // Ctrl+Z: undo, no character 26
+                                 "key 37 0\n"    // Left
+                                 "key 65 2\n"    // Alt+A
+                                 "key 70000 0\n"
+                                 "key 65 x\n"
+                                 "key 65\n"),
+              "error: not a key code: 70000\n"
+              "error: not a number: x\n"
+              "error: 'key' takes 2 argument(s)\n"
+              "lines 1\n"
+              "|abHi\n"
+              "caret 4 1\n"
+              "block 4 1 4 1 normal\n"
+              "top 1 left 1\n"
+              "modified 1\n"
+              "undo urInsert normal (3,1)-(4,1) \"\"\n"
+              "undo urInsert normal (4,1)-(5,1) \"\"\n"
+              "redo urLineBreak normal (5,1)-(5,1) \"\"\n");
+}
+
 TEST(EditCmd, UnreadableTextFileIsExitStatus2)
 {
     TEditCmdOptions options;
@@ -140,4 +168,73 @@ TEST(EditCmd, UnreadableTextFileIsExitStatus2)
     EXPECT_EQ(RunEditCmd(options, "dump\n", output, error), 2);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(output, "");
+}
+
+// Commands, the clipboard, undo and redo, search and replace with prompt answers: the whole output
+// of each script.
+TEST(EditCmd, StatementsDriveTheEditor)
+{
+    struct Case {
+        const char* name;
+        std::string text, script, output;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"commands with their data, then undo and redo", "if (a) {\n    b;\n}\n",
+              "ecGotoXY 10 1\n"
+              "ecLineBreak\n"
+              "ecChar c\n"
+              "ecImeStr ;\\x20//\\x20x\n"
+              "dump\n"
+              "undo\nundo\nundo\nredo\nredo\n",
+              "lines 4\n|if (a) {\n|c; // x\n|    b;\n|}\n"
+              "caret 8 2\nblock 2 2 2 2 normal\ntop 1 left 1\nmodified 1\n"
+              "undo urLineBreak normal (10,1)-(10,1) \"\"\n"
+              "undo urInsert normal (1,2)-(2,2) \"\"\n"
+              "undo urInsert normal (2,2)-(8,2) \"\"\n"
+              "lines 4\n|if (a) {\n|c\n|    b;\n|}\n"
+              "caret 2 2\nblock 2 2 2 2 normal\ntop 1 left 1\nmodified 1\n"
+              "undo urLineBreak normal (10,1)-(10,1) \"\"\n"
+              "undo urInsert normal (1,2)-(2,2) \"\"\n"
+              "redo urInsert normal (2,2)-(8,2) \"; // x\"\n"},
+             // The block goes in at the caret, a line is added for its second row, and the caret goes
+             // below it (as far as the text reaches).
+             {"a column block copied and pasted keeps its mode", "ab\n  cd\n",
+              "mode column\nblock 1 1 3 2\ncopy\nmode normal\ncaret 3 2\nblock 3 2 3 2\npaste\n",
+              "lines 3\n|ab\n|  abcd\n|    \n"
+              "caret 3 3\nblock 5 2 5 2 normal\ntop 1 left 1\nmodified 1\n"
+              "undo urPaste column (3,2)-(5,3) \"\"\n"},
+             {"plain text pasted, then search and replace with prompt answers", "if (a) {\n    b;\n}\n",
+              "clipboard x\\r\\ny\n"
+              "caret 5 2\n"
+              "paste\n"
+              "search b sfEntireScope\n"
+              "answer rpSkip\n"
+              "replace b Z sfReplaceAll+sfPrompt+sfEntireScope\n"
+              "answer rpReplaceAll\n"
+              "replace a Q sfReplace+sfPrompt+sfEntireScope\n"
+              "search q -\n"
+              "answer rpCancel\n"
+              "replace \\x20 _ sfReplaceAll+sfPrompt+sfEntireScope\n",
+              "found 1\nfound 1\nfound 1\nfound 0\nfound 1\n"
+              "lines 4\n|if (Q) {\n|    x\n|yb;\n|}\n"
+              "caret 4 1\nblock 3 1 4 1 normal\ntop 1 left 1\nmodified 1\n"
+              "undo urPaste normal (5,2)-(2,3) \"\"\n"
+              "undo urSelectionDelete normal (5,1)-(6,1) \"a\"\n"
+              "undo urInsert normal (5,1)-(6,1) \"\"\n"},
+             {"statements with wrong arguments", "a\n",
+              "ecChar xy\necGotoXY 1\necDeleteChar 1\nsearch a sfBogus\nanswer rpMaybe\nreplace a\nundo 2\n",
+              "error: ecChar takes exactly one character\n"
+              "error: 'ecGotoXY' takes 2 argument(s)\n"
+              "error: 'ecDeleteChar' takes 0 argument(s)\n"
+              "error: unknown search flag: sfBogus\n"
+              "error: unknown answer: rpMaybe\n"
+              "error: 'replace' takes 3 argument(s)\n"
+              "error: 'undo' takes 0 argument(s)\n"
+              "lines 1\n|a\ncaret 1 1\nblock 1 1 1 1 normal\ntop 1 left 1\nmodified 0\n"},
+         }) {
+        TEditCmdOptions options;
+        options.Cols = 20;
+        options.Rows = 5;
+        EXPECT_EQ(RunScript(c.text, c.script, options), c.output) << c.name;
+    }
 }

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/CustomHighlighter.h"
+
+class TgmSchemes;
+class TMultiHighlighter;
+class TRegexEngine;
+
+// One embedded language: the expressions that open and close its blocks, the highlighter for the
+// text between them, and the attribute of the markers (the texts the expressions match). The
+// highlighter is not owned.
+class TgmScheme {
+public:
+    explicit TgmScheme(TgmSchemes* Collection);
+    ~TgmScheme();
+    TgmScheme(const TgmScheme&) = delete;
+    TgmScheme& operator=(const TgmScheme&) = delete;
+
+    void Assign(const TgmScheme& Source);
+
+    const std::string& StartExpr() const { return FStartExpr; }
+    void SetStartExpr(const std::string& Value);
+    const std::string& EndExpr() const { return FEndExpr; }
+    void SetEndExpr(const std::string& Value);
+    TCustomHighlighter* Highlighter() const { return FHighlighter; }
+    void SetHighlighter(TCustomHighlighter* Value);
+    // Not in any highlighter's attribute list: neither stored in the registry nor part of any
+    // attribute-change chain.
+    THighlighterAttributes* MarkerAttri() const { return FMarkerAttri.get(); }
+    // Copies the attribute's values.
+    void SetMarkerAttri(const THighlighterAttributes& Value) { FMarkerAttri->Assign(Value); }
+    const std::string& SchemeName() const { return FSchemeName; }
+    void SetSchemeName(const std::string& Value) { FSchemeName = Value; }
+    TgmSchemes* Collection() const { return FCollection; }
+
+private:
+    TgmSchemes* FCollection;
+    std::string FEndExpr;
+    std::string FStartExpr;
+    TCustomHighlighter* FHighlighter = nullptr;
+    std::unique_ptr<THighlighterAttributes> FMarkerAttri;
+    std::string FSchemeName;
+};
+
+// The schemes of a multi-language highlighter, in order: a scheme's index is its identity in
+// markers and range values.
+class TgmSchemes {
+public:
+    explicit TgmSchemes(TMultiHighlighter* Owner) : FOwner(Owner) {}
+    TgmSchemes(const TgmSchemes&) = delete;
+    TgmSchemes& operator=(const TgmSchemes&) = delete;
+
+    TgmScheme* Add();
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // Null outside 0 .. Count - 1.
+    TgmScheme* Items(int Index) const;
+    void Delete(int Index);
+    void Clear();
+    // Copies every scheme of Source (the highlighters are referred to, not copied).
+    void Assign(const TgmSchemes& Source);
+    TMultiHighlighter* Owner() const { return FOwner; }
+
+    // Counts every change of the expressions or the list, so that compiled expressions are
+    // known to be stale.
+    uint64_t Version() const { return FVersion; }
+    void Changed() { ++FVersion; }
+
+private:
+    TMultiHighlighter* FOwner;
+    std::vector<std::unique_ptr<TgmScheme>> FItems;
+    uint64_t FVersion = 0;
+};
+
+// A match of a scheme's start expression (an open marker) or end expression (a close marker) in
+// the current line.
+struct TgmMarker {
+    int Scheme;         // the scheme whose expression matched
+    int OwningScheme;   // the scheme the marker's attribute and entered block are taken from
+    int Position;       // 1-based start in the line
+    int Length;
+    bool Open;
+    std::string Text;   // the matched text
+    bool Used = false;  // already a token of this line: a marker is met once
+};
+
+// Colours a text that mixes languages, such as an HTML page with script and style blocks. It has
+// no scanner of its own: a default highlighter colours everything outside the embedded blocks,
+// and each scheme's highlighter the text between its start and end markers, which are tokens of
+// their own shown with the scheme's marker attribute.
+//
+// Range: inside scheme s, (s + 1) << 16 | the scheme highlighter's range & 0xFFFF; outside every
+// scheme, the default highlighter's own range (which must stay below 65536); 0 without a default
+// highlighter.
+class TMultiHighlighter : public TCustomHighlighter {
+public:
+    TMultiHighlighter();
+    ~TMultiHighlighter() override;
+
+    TgmSchemes& Schemes() { return *FSchemes; }
+    const TgmSchemes& Schemes() const { return *FSchemes; }
+    void SetSchemes(const TgmSchemes& Value) { FSchemes->Assign(Value); }
+    TCustomHighlighter* DefaultHighlighter() const { return FDefaultHighlighter; }
+    void SetDefaultHighlighter(TCustomHighlighter* Value);
+
+    // It has no attributes of its own.
+    THighlighterAttributes* DefaultAttribute(int /*Index*/) const override { return nullptr; }
+    std::string LanguageName() const override { return "General Multi-Highlighter"; }
+    bool EndOfLine() const override;
+    TRange GetRange() const override;
+    std::string_view GetToken() const override;
+    THighlighterAttributes* GetTokenAttribute() const override;
+    // The active highlighter's kind for its tokens; -1 for a marker, which belongs to no language.
+    int GetTokenKind() const override;
+    int GetTokenPos() const override;
+    void Next() override;
+    // Finds the markers of every scheme in the line, then reads the first token. An expression
+    // that does not compile raises its message, and an empty one "Not assigned expression
+    // property" on a line that is not empty; the markers found before it stay.
+    void SetLine(std::string_view NewValue, int LineNumber) override;
+    // A value that names no scheme, or a scheme without a highlighter, starts outside every
+    // scheme in the default highlighter's initial state.
+    void SetRange(TRange Value) override;
+    void ResetRange() override;
+
+    // The markers of the current line, sorted by position.
+    const std::vector<TgmMarker>& Markers() const { return FMarkers; }
+    // The scheme whose block the scan is in; -1 outside every scheme.
+    int CurrentScheme() const;
+
+private:
+    // A scheme's expressions, compiled once for as long as the schemes do not change.
+    struct TCompiled {
+        std::unique_ptr<TRegexEngine> Engine;
+        std::string Error;  // the compilation's message; empty when it compiled
+    };
+
+    TCustomHighlighter* Active() const;
+    TCustomHighlighter* SchemeHighlighter(int Scheme) const;
+    void Compile();
+    void FindMarkers(std::string_view Line, const TCompiled& Expr, int Scheme, bool Open);
+    int FindMarker(int Position, int Scheme) const;
+    size_t StretchEnd(int Position, int Scheme) const;
+    void DropSession() { FSession = nullptr; }
+
+    std::unique_ptr<TgmSchemes> FSchemes;
+    int FCurrentScheme = -1;
+    std::string FLine;
+    size_t FLineEnd = 0;  // the line's text for the highlighters ends at its first NUL
+    TCustomHighlighter* FDefaultHighlighter = nullptr;
+    int FLineNumber = 0;
+    size_t FRun = 0;  // offset of the next unread character
+    std::vector<TgmMarker> FMarkers;
+    int FCurrentMarker = -1;
+
+    // The current token when it is not a marker.
+    size_t FTokenPos = 0;
+    size_t FTokenLen = 0;
+    THighlighterAttributes* FTokenAttri = nullptr;
+    int FTokenKind = 0;
+    bool FTokenEnd = false;
+
+    // The active highlighter goes on scanning the stretch it was given for as long as its tokens
+    // follow one another there, rather than being handed the rest of the line for every token.
+    TCustomHighlighter* FSession = nullptr;
+    size_t FSessionEnd = 0;
+
+    std::vector<TCompiled> FStartExprs;
+    std::vector<TCompiled> FEndExprs;
+    uint64_t FCompiledVersion = UINT64_MAX;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+// Runs a compiled regular-expression program (see TRegexEngine) over one text at a time: a
+// backtracking search in which alternatives are tried in order and repeats take as many
+// characters as they can and give them back one at a time.
+//
+// The search keeps its choice points on a stack of its own, so how deep it goes is bounded by
+// memory, never by the thread's stack. And since a program has no back-references, whether a node
+// can finish a match from a given position never depends on how the search got there: once a
+// search has done much more work than the text is long, it remembers every (choice point,
+// position) that failed, and for each repeat the stretches of text it already gave back in vain.
+// Nested greedy repeats such as "<[^>]*x[^>]+y" over a long line without ">" then cost time in
+// proportion to the line instead of a power of it.
+class TRegexMatcher {
+public:
+    static constexpr int SlotCount = 10;
+    struct TSlots {
+        std::array<int, SlotCount> Start;  // -1 = unset
+        std::array<int, SlotCount> End;
+    };
+    enum class TOutcome { NoMatch, Match, Corrupt, StepLimit };
+
+    // Reads the nodes of a program (magic byte at offset 0). A malformed program is not refused
+    // here: matching reports it when it gets to the bad node.
+    explicit TRegexMatcher(const std::vector<uint8_t>& Program);
+
+    // Starts on a text that holds no NUL (the end of the text stands where the NUL would be) and
+    // forgets what earlier texts taught. MemoAfter is the work after which failures are
+    // remembered (by default a multiple of the text's length, so short texts never pay for it);
+    // StepLimit stops the search with StepLimit (for tests that compare against a plain search).
+    void Begin(std::string_view Text, size_t MemoAfter = SIZE_MAX, size_t StepLimit = SIZE_MAX);
+
+    // One try at Pos (0-based). On a match MatchEnd is where it ends and Slots hold the groups
+    // (slot 0 is the caller's); a group is set by the last pass through its parenthesis on the
+    // successful path.
+    TOutcome TryAt(int Pos, TSlots& Slots, int& MatchEnd);
+    // What was wrong with the program, after Corrupt.
+    const char* CorruptMessage() const { return FCorruptMessage; }
+    // Work done since Begin (nodes walked and characters looked at), for tests of the bounds.
+    size_t Steps() const { return FSteps; }
+
+private:
+    using TCharSet = std::array<uint64_t, 4>;
+    enum class TPrune : uint8_t { None, Set, AtEnd };
+    struct TNode {
+        uint8_t Op = 0;
+        TPrune Prune = TPrune::None;  // what a character must be for this node to start matching there
+        int32_t Next = -1;            // node index; -1 = none
+        int32_t Operand = -1;         // opBranch, opStar, opPlus: the node after this one's header
+        uint32_t Lit = 0;             // opExactly, opAnyOf, opAnyBut: offset and length of the operand
+        uint32_t LitLen = 0;
+        int32_t Accept = -1;          // the characters the node takes (opExactly: its first one)
+        int32_t Memo = -1;            // an opBranch with alternatives: its row of remembered failures
+        int32_t Star = -1;            // opStar, opPlus: its index
+        int32_t Loop = -1;            // a node an opBack leads to: its loop index
+    };
+    // A stretch of text whose characters a repeat's operand takes, from Start up to End (the first
+    // character it does not take); the repeat tried at FailFrom (and so at every later start in the
+    // stretch) is known to fail.
+    struct TRun {
+        int End;
+        int FailFrom;
+    };
+    enum : uint8_t { fBranch, fStar, fSlot, fMemo, fLoop };
+    struct TFrame {
+        uint8_t Kind;
+        int32_t Node;
+        int32_t Pos;
+        int32_t A;
+        int32_t B;
+    };
+
+    bool Accepts(int32_t Set, uint8_t C) const
+    {
+        const TCharSet& s = FSets[static_cast<size_t>(Set)];
+        return (s[C >> 6] >> (C & 63)) & 1;
+    }
+    int AddSet(const TCharSet& Set);
+    int ScanRun(int Set, int Pos, int Limit);
+    TRun& RunAt(int Star, int Set, int Pos);
+    int NextCandidate(const TNode& Repeat, int Start, int N, int Min);
+    bool Backtrack(int& Node, int& Pos, TSlots& Slots);
+    void EnableMemo();
+    size_t MemoBit(int Row, int Pos) const
+    {
+        return static_cast<size_t>(Row) * (static_cast<size_t>(FLen) + 1) + static_cast<size_t>(Pos);
+    }
+    TOutcome Corrupt(const char* Message)
+    {
+        FCorruptMessage = Message;
+        return TOutcome::Corrupt;
+    }
+
+    std::vector<uint8_t> FProgram;
+    std::vector<TNode> FNodes;
+    std::vector<TCharSet> FSets;
+    int FMemoRows = 0;
+    int FStars = 0;
+    int FLoops = 0;
+    const char* FCorruptMessage = "";
+
+    // Per text.
+    const uint8_t* FText = nullptr;
+    int FLen = 0;
+    size_t FSteps = 0;
+    size_t FMemoAfter = SIZE_MAX;
+    size_t FStepLimit = SIZE_MAX;
+    bool FMemoOn = false;
+    std::vector<uint64_t> FMemoBits;
+    std::vector<std::map<int, TRun>> FRuns;  // per repeat, keyed by the stretch's start
+
+    // Per try.
+    std::vector<TFrame> FStack;
+    std::vector<int> FLoopPos;    // per loop: where its head was last entered on the current path
+    std::vector<int> FLoopFrame;  // and the stack index of that entry
+    // A loop iteration that matched nothing was refused against the entry at this stack index:
+    // failures found above it depend on the path and are not remembered.
+    int FTaintFrom = INT_MAX;
+};

@@ -1,0 +1,77 @@
+#include "QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <memory>
+
+#include "QtText.h"
+#include "platform/Exception.h"
+
+namespace {
+
+const QMimeData* Contents()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+bool IsText(const std::string& Format) { return Format == CF_TEXT_FORMAT; }
+
+}  // namespace
+
+bool QtClipboard::HasFormat(const std::string& Format) const
+{
+    const QMimeData* data = Contents();
+    if (!data)
+        return false;
+    if (IsText(Format))
+        return data->hasText();
+    return data->hasFormat(QString::fromStdString(Format));
+}
+
+std::string QtClipboard::GetData(const std::string& Format) const
+{
+    const QMimeData* data = Contents();
+    if (!data)
+        return {};
+    if (IsText(Format))
+        return data->hasText() ? FromQString(data->text()) : std::string();
+    const QByteArray bytes = data->data(QString::fromStdString(Format));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void QtClipboard::SetData(const TFormats& Formats)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw Exception("The clipboard is not available");
+    auto data = std::make_unique<QMimeData>();
+    for (const auto& [format, bytes] : Formats) {
+        if (IsText(format))
+            data->setText(ToQString(bytes));
+        else
+            data->setData(QString::fromStdString(format),
+                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    clipboard->setMimeData(data.release());  // the clipboard owns it
+}
+
+IClipboard::TFormats QtClipboard::GetAll() const
+{
+    TFormats all;
+    const QMimeData* data = Contents();
+    if (!data)
+        return all;
+    // Text first when the clipboard holds any, then the other formats as bytes. The other text
+    // flavours (HTML, the encodings of the same text) and images are nothing this program reads.
+    if (data->hasText())
+        all.emplace_back(CF_TEXT_FORMAT, FromQString(data->text()));
+    for (const QString& format : data->formats()) {
+        if (format.startsWith(QLatin1String("text/")) || format.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray bytes = data->data(format);
+        all.emplace_back(format.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+    return all;
+}

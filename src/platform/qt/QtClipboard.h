@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+// The desktop's clipboard. Plain text travels as text/plain through the code page (so other
+// programs read and write ordinary text); every other format is the program's private bytes under
+// its own MIME type. All formats of one copy go into one clipboard entry, in the order given.
+class QtClipboard : public IClipboard {
+public:
+    bool HasFormat(const std::string& Format) const override;
+    std::string GetData(const std::string& Format) const override;
+    void SetData(const TFormats& Formats) override;
+    TFormats GetAll() const override;
+};

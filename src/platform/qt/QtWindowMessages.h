@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLocalServer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/WindowMessages.h"
+
+// Windows of our processes find each other through local sockets in the user's runtime folder:
+// each published window listens on a socket named with its class and process. Enumerating lists
+// the sockets (dropping stale ones); sending connects, writes the message with the sender's atoms
+// and waits for the answer.
+class QtWindowMessages : public IWindowMessages {
+public:
+    std::vector<TWindowRef> EnumWindows() override;
+    bool SendMessage(const TWindowRef& Window, uint32_t Msg, uintptr_t WParam, intptr_t LParam, intptr_t& Result,
+                     int TimeoutMs) override;
+
+    // The folder the windows publish themselves in.
+    static std::string Folder();
+};
+
+// A published window: answers the messages other processes send it, on the window thread.
+class TWindowMessageServer {
+public:
+    using THandler = std::function<intptr_t(uint32_t Msg, uintptr_t WParam, intptr_t LParam)>;
+
+    TWindowMessageServer(const std::string& ClassName, THandler Handler);
+    ~TWindowMessageServer();
+    TWindowMessageServer(const TWindowMessageServer&) = delete;
+    TWindowMessageServer& operator=(const TWindowMessageServer&) = delete;
+
+    bool Listening() const { return FServer.isListening(); }
+    std::string Address() const;
+
+private:
+    void Accept();
+
+    QLocalServer FServer;
+    THandler FHandler;
+};

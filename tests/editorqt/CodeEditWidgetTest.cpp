@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "editor/qt/CodeEditWidget.h"
+#include "platform/StringList.h"
+#include "platform/qt/QtClipboard.h"
+
+inline void PrintTo(const TPoint& P, std::ostream* Out) { *Out << "(" << P.X << ", " << P.Y << ")"; }
+
+namespace {
+
+// What reached the command processor.
+struct CommandLog {
+    std::vector<std::pair<TCodeEditorCommand, char>> Commands;
+    void Processed(TObject*, TCodeEditorCommand& Command, char& AChar, void*) { Commands.emplace_back(Command, AChar); }
+};
+
+struct DropLog {
+    int Calls = 0;
+    int X = 0, Y = 0;
+    std::vector<std::string> Files;
+    void Dropped(TObject*, int AX, int AY, TStrings& AFiles)
+    {
+        ++Calls;
+        X = AX;
+        Y = AY;
+        for (int i = 0; i < AFiles.Count(); ++i)
+            Files.push_back(AFiles.Get(i));
+    }
+};
+
+// A shown, focused editor widget in a window of its own, with a steady caret.
+class WidgetFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        FWindow = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(FWindow.get());
+        FWidget = new CodeEditWidget;
+        FOther = new QLineEdit;
+        layout->addWidget(FWidget);
+        layout->addWidget(FOther);
+        FWindow->resize(420, 340);
+        FWindow->show();
+        FWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
+        FWidget->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
+    }
+    void TearDown() override
+    {
+        FWindow.reset();
+        QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
+    }
+
+    template <typename F>
+    static bool WaitFor(F&& Done, int Milliseconds = 2000)
+    {
+        return QTest::qWaitFor(std::forward<F>(Done), Milliseconds);
+    }
+
+    TCustomCodeEdit& Edit() { return FWidget->Editor(); }
+    QWidget* Viewport() { return FWidget->viewport(); }
+
+    void SetText(const std::string& Text)
+    {
+        TStringList lines;
+        lines.SetText(Text);
+        Edit().SetLines(lines);
+    }
+    std::string Line(int Index) { return Edit().Lines()[Index]; }
+
+    // The middle of the character cell at a 1-based text position (column, line).
+    QPoint CellCenter(TPoint Position)
+    {
+        const TPoint p = Edit().PositionToPoint(Position);
+        return QPoint(p.X + Edit().CellWidth() / 2, p.Y + Edit().LineHeight() / 2);
+    }
+
+    void Wheel(QWidget* Target, int Delta, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        const QPointF pos(Target->width() / 2, Target->height() / 2);
+        QWheelEvent e(pos, Target->mapToGlobal(pos), QPoint(), QPoint(0, Delta), Qt::NoButton, Modifiers,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Target, &e);
+    }
+
+    int FFlashTime = 0;
+    std::unique_ptr<QWidget> FWindow;
+    CodeEditWidget* FWidget = nullptr;
+    QLineEdit* FOther = nullptr;
+};
+
+}  // namespace
+
+// Keys go through the one key table to the command processor: characters as ecChar, bound keys
+// as their commands, and a bound key's own character is swallowed.
+TEST_F(WidgetFixture, KeysReachTheCommandProcessor)
+{
+    CommandLog log;
+    Edit().OnCommandProcessed = TProcessCommandEvent::Bind<&CommandLog::Processed>(&log);
+    QTest::keyClicks(FWidget, "ab");
+    QTest::keyClick(FWidget, Qt::Key_Return);
+    QTest::keyClick(FWidget, Qt::Key_C, Qt::ShiftModifier);
+    QTest::keyClick(FWidget, Qt::Key_Exclam, Qt::ShiftModifier);
+    QTest::keyClick(FWidget, Qt::Key_D, Qt::AltModifier);  // Alt types nothing
+    EXPECT_EQ(Line(0), "ab");
+    EXPECT_EQ(Line(1), "C!");
+    const std::vector<std::pair<TCodeEditorCommand, char>> typed{
+        {ecChar, 'a'}, {ecChar, 'b'}, {ecLineBreak, 0}, {ecChar, 'C'}, {ecChar, '!'}};
+    EXPECT_EQ(log.Commands, typed);
+
+    // Q bound to a command: the command runs and no "q" is typed.
+    log.Commands.clear();
+    Edit().Keystrokes().AddKey(ecSelectAll, 'Q', 0);
+    QTest::keyClick(FWidget, Qt::Key_Q);
+    EXPECT_EQ(log.Commands, (std::vector<std::pair<TCodeEditorCommand, char>>{{ecSelectAll, 0}}));
+    EXPECT_EQ(Edit().SelText(), "ab\r\nC!");
+    // Ctrl+letter gives a control character, which types nothing either.
+    log.Commands.clear();
+    QTest::keyClick(FWidget, Qt::Key_Right);
+    QTest::keyClick(FWidget, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(Line(1), "C!");
+    Edit().OnCommandProcessed = {};
+}
+
+TEST_F(WidgetFixture, ShiftArrowsExtendTheSelection)
+{
+    SetText("hello world\nsecond line\n");
+    Edit().SetCaretXY({3, 1});
+    QTest::keyClick(FWidget, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(FWidget, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Edit().SelText(), "ll");
+    QTest::keyClick(FWidget, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Edit().BlockBegin(), (TPoint{3, 1}));
+    EXPECT_EQ(Edit().BlockEnd(), (TPoint{5, 2}));
+    EXPECT_EQ(Edit().SelText(), "llo world\r\nseco");
+    QTest::keyClick(FWidget, Qt::Key_Left);
+    EXPECT_FALSE(Edit().SelAvail());
+}
+
+// The wheel scrolls by the desktop's lines per notch, also over the scroll bar, and the bar
+// follows the editor.
+TEST_F(WidgetFixture, TheWheelScrolls)
+{
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    SetText(text);
+    const int step = QApplication::wheelScrollLines();
+    Wheel(Viewport(), -120);
+    EXPECT_EQ(Edit().TopLine(), 1 + step);
+    EXPECT_EQ(FWidget->verticalScrollBar()->value(), 1 + step);
+    Wheel(FWidget->verticalScrollBar(), -120);
+    EXPECT_EQ(Edit().TopLine(), 1 + 2 * step);
+    Wheel(Viewport(), 60);  // half a notch waits for the other half
+    EXPECT_EQ(Edit().TopLine(), 1 + 2 * step);
+    Wheel(Viewport(), 60);
+    EXPECT_EQ(Edit().TopLine(), 1 + step);
+}
+
+// The scroll bars carry the editor's whole range (no scaling) and their actions reach the
+// editor's scroll handling; a thumb drag shows the scroll hint until it is released.
+TEST_F(WidgetFixture, ScrollBarsDriveTheEditor)
+{
+    std::string text;
+    for (int i = 1; i <= 100000; ++i)
+        text += "x\n";
+    SetText(text);
+    QScrollBar* bar = FWidget->verticalScrollBar();
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 100000);
+    EXPECT_EQ(bar->pageStep(), Edit().VisibleLines());
+    EXPECT_TRUE(bar->isEnabled());
+
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Edit().TopLine(), 2);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Edit().TopLine(), 2 + Edit().VisibleLines());
+    EXPECT_EQ(bar->value(), Edit().TopLine());
+
+    bar->setSliderDown(true);
+    bar->setSliderPosition(70000);
+    EXPECT_EQ(Edit().TopLine(), 70000);
+    ASSERT_NE(FWidget->ScrollHint(), nullptr);
+    EXPECT_EQ(FWidget->ScrollHint()->text(), QStringLiteral("Top Line: 70000"));
+    bar->setSliderDown(false);
+    EXPECT_EQ(FWidget->ScrollHint(), nullptr);
+    EXPECT_EQ(Edit().TopLine(), 70000);
+
+    // A single line needs no scrolling: the bar stays, disabled.
+    SetText("one\n");
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(WidgetFixture, DoubleClickSelectsAWord)
+{
+    SetText("hello wide world\n");
+    const QPoint p = CellCenter({8, 1});  // inside "wide"
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(Edit().SelText(), "wide");
+}
+
+// Press, move with the button down and release select; Shift+click extends from the anchor.
+TEST_F(WidgetFixture, TheMouseSelects)
+{
+    SetText("abcdefghij\nklmnopqrst\n");
+    // The left edge of a cell is the boundary before its character.
+    const auto edge = [&](TPoint Position) { return CellCenter(Position) - QPoint(Edit().CellWidth() / 2, 0); };
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, edge({2, 1}));
+    EXPECT_TRUE(FWidget->MouseCaptured());
+    QMouseEvent move(QEvent::MouseMove, edge({5, 1}), Viewport()->mapToGlobal(edge({5, 1})), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Viewport(), &move);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, edge({5, 1}));
+    EXPECT_EQ(Edit().SelText(), "bcd");
+    EXPECT_FALSE(FWidget->MouseCaptured());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, edge({3, 2}));
+    EXPECT_EQ(Edit().SelText(), "bcdefghij\r\nkl");
+}
+
+// Selecting with the mouse below the window scrolls on the editor's timer until the button is
+// released.
+TEST_F(WidgetFixture, SelectingBelowTheWindowScrolls)
+{
+    std::string text;
+    for (int i = 1; i <= 500; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    SetText(text);
+    const QPoint start = CellCenter({1, 1}) - QPoint(Edit().CellWidth() / 2, 0);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint below(start.x(), Viewport()->height() + 50);
+    QMouseEvent move(QEvent::MouseMove, below, Viewport()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Viewport(), &move);
+    EXPECT_TRUE(WaitFor([&] { return Edit().TopLine() > 2 * Edit().VisibleLines(); }));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    const int top = Edit().TopLine();
+    QTest::qWait(250);
+    EXPECT_EQ(Edit().TopLine(), top);
+    EXPECT_TRUE(Edit().SelAvail());
+    EXPECT_EQ(Edit().BlockBegin(), (TPoint{1, 1}));
+}
+
+// The caret is drawn (inverting the text under it) only while the editor has the focus.
+TEST_F(WidgetFixture, TheCaretShowsOnlyWithFocus)
+{
+    SetText("abc\n");
+    Edit().SetCaretXY({2, 1});
+    ASSERT_TRUE(FWidget->CaretDrawn());
+    const QRect caret = FWidget->CaretRect();
+    ASSERT_FALSE(caret.isEmpty());
+    const QImage focused = Viewport()->grab().toImage();
+
+    FOther->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return FOther->hasFocus(); }));
+    EXPECT_FALSE(FWidget->CaretDrawn());
+    const QImage unfocused = Viewport()->grab().toImage();
+    // Inside the caret every pixel is inverted; the rest of the window is the same.
+    int inverted = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            inverted += (focused.pixel(x, y) & 0xFFFFFF) == (~unfocused.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(inverted, caret.width() * caret.height());
+    QImage outside = focused;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            outside.setPixel(x, y, unfocused.pixel(x, y));
+    EXPECT_EQ(outside, unfocused);
+
+    FWidget->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
+    EXPECT_TRUE(FWidget->CaretDrawn());
+}
+
+TEST_F(WidgetFixture, TheCaretBlinks)
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(100);
+    FOther->setFocus();
+    FWidget->setFocus();  // the blink starts with the focus
+    ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
+    EXPECT_TRUE(WaitFor([&] { return !FWidget->CaretDrawn(); }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return FWidget->CaretDrawn(); }, 1000));
+    // Typing shows the caret at once.
+    EXPECT_TRUE(WaitFor([&] { return !FWidget->CaretDrawn(); }, 1000));
+    QTest::keyClick(FWidget, Qt::Key_X);
+    EXPECT_TRUE(FWidget->CaretDrawn());
+}
+
+// A column block copied with Ctrl+C travels through the desktop's clipboard and comes back into
+// another editor with Ctrl+V as a column block; other programs see its plain text.
+TEST_F(WidgetFixture, AColumnBlockSurvivesTheRealClipboard)
+{
+    QtClipboard clipboard;
+    SetClipboardBackend(&clipboard);
+    SetText("abcd\nefgh\nijkl\n");
+    Edit().SetSelectionMode(smColumn);
+    Edit().SetBlockBegin({2, 1});
+    Edit().SetBlockEnd({4, 2});
+    QTest::keyClick(FWidget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc\r\nfg"));
+
+    CodeEditWidget other;
+    TStringList lines;
+    lines.SetText("1234\n5678\n");
+    other.Editor().SetLines(lines);
+    other.Editor().SetCaretXY({2, 1});
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(other.Editor().Lines()[0], "1bc234");
+    EXPECT_EQ(other.Editor().Lines()[1], "5fg678");
+    SetClipboardBackend(nullptr);
+}
+
+// Files dropped from outside reach OnDropFiles, in order and at the drop point, while the editor
+// takes dropped files.
+TEST_F(WidgetFixture, DroppedFilesReachTheEditor)
+{
+    DropLog log;
+    Edit().OnDropFiles = TDropFilesEvent::Bind<&DropLog::Dropped>(&log);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/b file.html"), QUrl::fromLocalFile("/tmp/a.css"),
+                  QUrl(QStringLiteral("https://example.org/x"))});
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(50, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Viewport(), &enter);
+        QDropEvent dropped(QPointF(50, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Viewport(), &dropped);
+        return enter.isAccepted() && dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop());  // the default options take no files
+    EXPECT_EQ(log.Calls, 0);
+
+    Edit().SetOptions(Edit().Options() | eoDropFiles);
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(log.Calls, 1);
+    EXPECT_EQ(log.X, 50);
+    EXPECT_EQ(log.Y, 20);
+    EXPECT_EQ(log.Files, (std::vector<std::string>{"/tmp/b file.html", "/tmp/a.css"}));
+    Edit().OnDropFiles = {};
+}
+
+// Tab reaches the editor only when it wants tabs; otherwise it moves the focus.
+TEST_F(WidgetFixture, TabGoesToTheEditorOnlyWhenItWantsTabs)
+{
+    SetText("x\n");
+    QTest::keyClick(FWidget, Qt::Key_Tab);
+    EXPECT_EQ(Line(0), "x");
+    EXPECT_TRUE(WaitFor([&] { return FOther->hasFocus(); }));
+
+    FWidget->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
+    Edit().SetWantTabs(true);
+    Edit().SetCaretXY({1, 1});
+    QTest::keyClick(FWidget, Qt::Key_Tab);
+    EXPECT_NE(Line(0), "x");
+    EXPECT_TRUE(FWidget->hasFocus());
+}
+
+// A string committed by the input method is inserted once, and the keys typed after it are not
+// swallowed (no character messages follow a commit here).
+TEST_F(WidgetFixture, InputMethodCommitsAreInsertedOnce)
+{
+    SetText("\n");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("d\u00E9j\u00E0"));
+    QApplication::sendEvent(FWidget, &commit);
+    EXPECT_EQ(Line(0), "d\xE9j\xE0");
+    QTest::keyClicks(FWidget, "vu");
+    EXPECT_EQ(Line(0), "d\xE9j\xE0vu");
+    EXPECT_TRUE(FWidget->inputMethodQuery(Qt::ImEnabled).toBool());
+    const QRect ime = FWidget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(ime.height(), Edit().LineHeight());
+}
+
+// What the window shows after edits, pixel scrolling and caret moves equals a fresh paint of the
+// whole window.
+TEST_F(WidgetFixture, IncrementalPaintingMatchesAFullPaint)
+{
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "<p class=\"x\">line " + std::to_string(i) + "</p>\n";
+    SetText(text);
+    QCoreApplication::processEvents();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return FWidget->screen()->grabWindow(FWindow->winId()).toImage().copy(
+            QRect(Viewport()->mapTo(FWindow.get(), QPoint()), Viewport()->size()));
+    };
+    const auto fresh = [&] { return Viewport()->grab().toImage(); };
+    if (shown().isNull())
+        GTEST_SKIP() << "the platform cannot read back the window";
+
+    Wheel(Viewport(), -120);                       // pixel scrolling
+    Edit().SetCaretXY({4, Edit().TopLine() + 2});  // caret moves
+    QTest::keyClicks(FWidget, "typed");           // edits
+    Wheel(Viewport(), 240);
+    Edit().SetBlockBegin({2, 2});
+    Edit().SetBlockEnd({6, 4});
+    QImage a = shown(), b = fresh();
+    a = a.convertToFormat(QImage::Format_RGB32);
+    b = b.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(a, b);
+}

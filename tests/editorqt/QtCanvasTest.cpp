@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "editor/qt/QtCanvas.h"
+#include "editor/qt/QtFontBackend.h"
+
+namespace {
+
+// A canvas on a white image, drawing with the editor's default font.
+class CanvasFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtFontBackend& fonts = QtFontBackend::Install();
+        TFont font;
+        font.SetName("Courier New");
+        font.SetSize(10);
+        FFont = fonts.CreateFont(font, 0);
+        FAdvance = fonts.DrawFont(FFont)->Advances['M'];
+        FImage = QImage(240, 40, QImage::Format_RGB32);
+        FImage.fill(Qt::white);
+    }
+    void TearDown() override { QtFontBackend::Install().DeleteFont(FFont); }
+
+    template <typename F>
+    void Paint(F&& Draw)
+    {
+        QPainter painter(&FImage);
+        QtCanvas canvas(painter, FImage.rect());
+        canvas.SelectFont(FFont);
+        canvas.SetTextColor(0x000000);
+        canvas.SetBkColor(0xFFFFFF);
+        Draw(canvas);
+    }
+
+    // Darkness of every pixel column from X to X + Width.
+    std::vector<int> Ink(int X, int Width) const
+    {
+        std::vector<int> ink;
+        for (int x = X; x < X + Width; ++x) {
+            int sum = 0;
+            for (int y = 0; y < FImage.height(); ++y)
+                sum += 255 - qGray(FImage.pixel(x, y));
+            ink.push_back(sum);
+        }
+        return ink;
+    }
+
+    TFontHandle FFont = 0;
+    int FAdvance = 0;
+    QImage FImage;
+};
+
+}  // namespace
+
+// Every glyph stands at its cell's position, whatever the font's own advance: each cell of a
+// run carries exactly the same pixels.
+TEST_F(CanvasFixture, GlyphsStandInTheirCells)
+{
+    const int cell = FAdvance + 9;
+    const int advances[] = {cell, cell, cell, cell};
+    Paint([&](QtCanvas& c) { c.ExtTextOut(10, 5, 0, nullptr, "IIII", advances); });
+    const std::vector<int> first = Ink(10, cell);
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 0);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(Ink(10 + k * cell, cell), first) << "cell " << k;
+    EXPECT_EQ(Ink(10 + 4 * cell, cell), std::vector<int>(static_cast<size_t>(cell), 0));
+}
+
+// Without advances the font's own widths are used.
+TEST_F(CanvasFixture, TextWithoutAdvancesUsesTheFontsWidths)
+{
+    Paint([&](QtCanvas& c) { c.ExtTextOut(10, 5, 0, nullptr, "II", nullptr); });
+    EXPECT_EQ(Ink(10 + FAdvance, FAdvance), Ink(10, FAdvance));
+}
+
+// ETO_OPAQUE fills the rectangle with the background; ETO_CLIPPED keeps the text inside it.
+// Colours are 0x00BBGGRR.
+TEST_F(CanvasFixture, OpaqueAndClipped)
+{
+    const TRect rect{10, 2, 10 + 2 * FAdvance + 3, 30};
+    Paint([&](QtCanvas& c) {
+        c.SetBkColor(0x0000FF);
+        c.ExtTextOut(10, 5, ETO_OPAQUE | ETO_CLIPPED, &rect, "WWWWWWWW", nullptr);
+    });
+    EXPECT_EQ(FImage.pixel(rect.Left, rect.Top), qRgb(255, 0, 0));
+    EXPECT_EQ(FImage.pixel(rect.Right - 1, rect.Bottom - 1), qRgb(255, 0, 0));
+    EXPECT_EQ(FImage.pixel(rect.Right, rect.Top), qRgb(255, 255, 255));
+    EXPECT_EQ(Ink(rect.Right, 60), std::vector<int>(60, 0));
+}
+
+// A line runs up to, not including, its end point.
+TEST_F(CanvasFixture, LinesExcludeTheirEnd)
+{
+    Paint([&](QtCanvas& c) {
+        c.Line(5, 2, 5, 12, 0xFF0000, 1);
+        c.Line(20, 30, 8, 30, 0x00FF00, 1);
+    });
+    const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0), white = qRgb(255, 255, 255);
+    EXPECT_EQ(FImage.pixel(5, 2), blue);
+    EXPECT_EQ(FImage.pixel(5, 11), blue);
+    EXPECT_EQ(FImage.pixel(5, 12), white);
+    EXPECT_EQ(FImage.pixel(6, 5), white);
+    EXPECT_EQ(FImage.pixel(20, 30), green);
+    EXPECT_EQ(FImage.pixel(9, 30), green);
+    EXPECT_EQ(FImage.pixel(8, 30), white);
+}

@@ -1,0 +1,338 @@
+// The multi-language highlighter, mostly as the application configures it for pages: markers,
+// the blocks between them, and the range that carries a block from line to line.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HighlighterTestSupport.h"
+#include "highlighters/CssHighlighter.h"
+#include "highlighters/HTMLHighlighter.h"
+#include "highlighters/JScriptHighlighter.h"
+#include "highlighters/MultiHighlighter.h"
+#include "highlighters/PageHighlighter.h"
+#include "highlighters/VBScriptHighlighter.h"
+#include "platform/Colors.h"
+#include "platform/Exception.h"
+#include "platform/Font.h"
+
+namespace {
+
+// Ranges: HTML's text state outside every block, and each block in its highlighter's initial state.
+constexpr TRange Html = 5, HtmlComment = 2, Js = 0x10000, Vbs = 0x20000, Css = 0x30000;
+
+const std::string Mark = "Marker", Sym = "Symbol", Key = "Reserved word", Id = "Identifier", Num = "Number",
+                  Spc = "Space", Txt = "Text", Str = "String", Com = "Comment";
+
+std::vector<Tok> Concat(std::vector<Tok> A, const std::vector<Tok>& B)
+{
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+}  // namespace
+
+TEST(MultiHighlighter, MarkersOpenAndCloseSchemes)
+{
+    TPageHighlighter hl;
+    const std::string jsTag = "<script language=\"javascript\">";
+    CheckTokenCases(hl, {
+        // A start tag alone: one marker, and the next line starts in the script block.
+        {Html, jsTag, {{jsTag, Mark}}, Js},
+        {Html, "<script language=\"JScript\">x=1;</script>",
+         {{"<script language=\"JScript\">", Mark}, {"x", Id}, {"=", Sym}, {"1", Num}, {";", Sym},
+          {"</script>", Mark}},
+         Html},
+        // Markers in the middle of a line; the line goes on outside the block after the end tag.
+        {Html, "a <SCRIPT LANGUAGE=VBScript>Dim x</script> b",
+         {{"a ", Txt}, {"<SCRIPT LANGUAGE=VBScript>", Mark}, {"Dim", Key}, {" ", Spc}, {"x", Id},
+          {"</script>", Mark}, {" b", Txt}},
+         Html},
+        {Html, "<style type='text/css'>p", {{"<style type='text/css'>", Mark}, {"p", Id}}, Css},
+        // A SCRIPT tag without LANGUAGE and a STYLE tag without TYPE start no block.
+        {Html, "<SCRIPT>", {{"<", Sym}, {"SCRIPT", Key}, {">", Sym}}, Html},
+        {Html, "<style>", {{"<", Sym}, {"style", Key}, {">", Sym}}, Html},
+        // Outside every block an end tag is HTML.
+        {Html, "</script>", {{"<", Sym}, {"/script", Key}, {">", Sym}}, Html},
+        // "</script>" closes either script block.
+        {Js, "x</script>", {{"x", Id}, {"</script>", Mark}}, Html},
+        {Vbs, "x</script>", {{"x", Id}, {"</script>", Mark}}, Html},
+        // A start tag inside a token of the outer highlighter (here a comment that began on an
+        // earlier line) cuts the token: the text before it stays a comment, the block starts at
+        // the tag.
+        {HtmlComment, "x " + jsTag + " y", {{"x ", Com}, {jsTag, Mark}, {" ", Spc}, {"y", Id}}, Js},
+        // Inside a block a start tag is ignored, and it ends the search for markers within the
+        // token it falls in: the end tag inside the same string does not close the block.
+        {Js, "a=\"<script language='javascript'></script>\";",
+         {{"a", Id}, {"=", Sym}, {"\"<script language='javascript'></script>\"", Str}, {";", Sym}}, Js},
+        // A block opened and closed twice on one line.
+        {Html, "<style type=text/css>a</style><style type=text/css>b",
+         {{"<style type=text/css>", Mark}, {"a", Id}, {"</style>", Mark}, {"<style type=text/css>", Mark},
+          {"b", Id}},
+         Css},
+    });
+
+    // Inside the style block "</script>" is style-sheet text.
+    TCssHighlighter css;
+    EXPECT_EQ(ScanLine(hl, Css, "a</script>").Tokens, ScanLine(css, 0, "a</script>").Tokens);
+
+    // "</script>" makes two close markers at one position, one per script scheme.
+    ScanLine(hl, Js, "</script>");
+    ASSERT_EQ(hl.Markers().size(), 2u);
+    EXPECT_EQ(hl.Markers()[0].Position, 1);
+    EXPECT_EQ(hl.Markers()[1].Position, 1);
+    EXPECT_NE(hl.Markers()[0].Scheme, hl.Markers()[1].Scheme);
+    // Two end tags with nothing between them make one marker: the search resumes one character
+    // after a match.
+    const LineScan twice = ScanLine(hl, Css, "</style></style>");
+    EXPECT_EQ(hl.Markers().size(), 1u);
+    EXPECT_EQ(twice.Tokens, (std::vector<Tok>{{"</style>", Mark}, {"<", Sym}, {"/style", Key}, {">", Sym}}));
+    EXPECT_EQ(hl.Markers().size(), 1u);
+    // With one character between them both are found.
+    ScanLine(hl, Css, "</style> </style>");
+    EXPECT_EQ(hl.Markers().size(), 2u);
+}
+
+TEST(MultiHighlighter, MarkerLooksAndKinds)
+{
+    TPageHighlighter hl;
+    ASSERT_EQ(hl.Schemes().Count(), 3);
+    const char* const names[] = {"Javascript", "VBScript", "Stylesheets"};
+    for (int i = 0; i < 3; ++i) {
+        const TgmScheme* s = hl.Schemes().Items(i);
+        EXPECT_EQ(s->SchemeName(), names[i]);
+        EXPECT_EQ(s->MarkerAttri()->Name(), "Marker");
+        EXPECT_EQ(s->MarkerAttri()->Background(), clYellow);
+        EXPECT_EQ(s->MarkerAttri()->Foreground(), clBlack);
+        EXPECT_EQ(s->MarkerAttri()->Style(), fsBold);
+    }
+    // A new scheme's marker: bold on yellow in the editor's text colour.
+    TMultiHighlighter bare;
+    const TgmScheme* s = bare.Schemes().Add();
+    EXPECT_EQ(s->MarkerAttri()->Background(), clYellow);
+    EXPECT_EQ(s->MarkerAttri()->Foreground(), clNone);
+    EXPECT_EQ(s->MarkerAttri()->Style(), fsBold);
+    EXPECT_EQ(bare.LanguageName(), "General Multi-Highlighter");
+    EXPECT_EQ(bare.AttrCount(), 0);
+    EXPECT_EQ(bare.DefaultAttribute(0), nullptr);
+
+    // The marker is shown with its scheme's attribute; tokens of a block keep their own kinds.
+    const LineScan scan = ScanLine(hl, Html, "<style type=text/css>p");
+    ASSERT_EQ(scan.Tokens.size(), 2u);
+    EXPECT_EQ(scan.Kinds[0], -1);
+    EXPECT_EQ(scan.Kinds[1], TCssHighlighter::tkIdentifier);
+    hl.SetRange(Html);
+    hl.SetLine("<style type=text/css>p", 0);
+    EXPECT_EQ(hl.GetTokenAttribute(), hl.Schemes().Items(TPageHighlighter::StylesheetsScheme)->MarkerAttri());
+}
+
+// Between its markers a block is coloured exactly as its own highlighter colours the block's text
+// alone, and the text around it exactly as HTML colours that text alone.
+TEST(MultiHighlighter, BlockTokensEqualTheStandaloneHighlighter)
+{
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TVBScriptHighlighter vbs;
+    TCssHighlighter css;
+    struct Block {
+        const char* Start;
+        const char* End;
+        TCustomHighlighter* Own;
+        TRange Range;
+        std::vector<std::string> Fragments;
+    };
+    const std::vector<Block> blocks = {
+        {"<script language=\"javascript\">", "</script>", &js, Js,
+         {"var", " ", "x", "=", "1.5e3", "\"s\"", "'t'", "/*", "*/", "//", "if", "(", ")", ";", "\t", "&&", ">", "/",
+          "document", ".", "$f", "#1"}},
+        {"<SCRIPT LANGUAGE='JavaScript'>", "</SCRIPT>", &js, Js, {"x", " ", "/*", "*/", "\"a", "'", "+=", ">"}},
+        {"<script language=vbscript>", "</script>", &vbs, Vbs,
+         {"Dim", " ", "x", "=", "\"s\"\"\"", "'", "#1/1/99#", "rem", "&H1F", "If", "Then", ">", ":"}},
+        {"<style type=\"text/css\">", "</style>", &css, Css,
+         {"p", " ", "{", "}", "color", ":", "#fff", "/*", "*/", "1.5em", "'a'", "\"b\"", ";", ">", "-"}},
+    };
+    const std::vector<std::string> around = {"", "text ", "<p>", "<b>x</b> ", "&amp; ", "<a href=\"y\">z</a>"};
+    const auto noTag = [](std::string Line) {
+        for (char& c : Line)
+            if (c == '<')
+                c = '(';
+        return Line;
+    };
+
+    TPageHighlighter page;
+    std::mt19937 rng(99);
+    for (int i = 0; i < 400; ++i) {
+        const Block& b = blocks[static_cast<size_t>(i) % blocks.size()];
+        const std::string before = around[rng() % around.size()], after = around[rng() % around.size()];
+        const std::string text = noTag(RandomLine(rng, b.Fragments, 12));
+        SCOPED_TRACE("block text \"" + text + "\"");
+
+        // A block opened and closed on one line: it starts in its highlighter's initial state,
+        // and the text after it in HTML's.
+        std::vector<Tok> want = ScanLine(html, Html, before).Tokens;
+        want.push_back({b.Start, Mark});
+        want = Concat(want, ScanLine(*b.Own, 0, text).Tokens);
+        want.push_back({b.End, Mark});
+        want = Concat(want, ScanLine(html, Html, after).Tokens);
+        const LineScan line = ScanLine(page, Html, before + b.Start + text + b.End + after);
+        EXPECT_EQ(line.Tokens, want);
+        EXPECT_EQ(line.EndRange, ScanLine(html, Html, after).EndRange);
+
+        // A line inside a block, from every state the block's highlighter may leave.
+        for (const TRange r : {0u, 1u}) {
+            const LineScan own = ScanLine(*b.Own, r, text);
+            const LineScan inside = ScanLine(page, b.Range | r, text);
+            EXPECT_EQ(inside.Tokens, own.Tokens);
+            EXPECT_EQ(inside.Kinds, own.Kinds);
+            EXPECT_EQ(inside.EndRange, b.Range | (own.EndRange & 0xFFFF));
+        }
+    }
+}
+
+TEST(MultiHighlighter, RangeCarriesBlocksAcrossLines)
+{
+    TPageHighlighter hl;
+    hl.ResetRange();
+    EXPECT_EQ(hl.GetRange(), Html);  // HTML's initial range
+
+    struct Line {
+        std::string Text;
+        TRange End;
+    };
+    const std::vector<Line> lines = {
+        {"<p><script language=\"javascript\">", Js},
+        {"var a; /* open", Js | TJScriptHighlighter::rsANSI},
+        {"", Js | TJScriptHighlighter::rsANSI},
+        {"still */ b", Js},
+        {"</script><style type=\"text/css\">", Css},
+        {"p { color: red } /* c", Css | TCssHighlighter::rsCStyle},
+        {"*/ </style><script language=vbscript>", Vbs},
+        {"Dim a", Vbs},
+        {"</script><a", THTMLHighlighter::rsParam},
+        {"href=x>", Html},
+    };
+    // The editor's range scan: each line from the range the previous one ended in.
+    std::vector<TRange> starts;
+    std::vector<LineScan> scans;
+    TRange range = Html;
+    for (const Line& l : lines) {
+        starts.push_back(range);
+        scans.push_back(ScanLine(hl, range, l.Text));
+        EXPECT_EQ(scans.back().EndRange, l.End) << l.Text;
+        range = scans.back().EndRange;
+    }
+    // Painting in another order gives the same tokens: a line depends only on its start range.
+    for (size_t k = lines.size(); k-- > 0;) {
+        const LineScan again = ScanLine(hl, starts[k], lines[k].Text);
+        EXPECT_EQ(again.Tokens, scans[k].Tokens) << lines[k].Text;
+        EXPECT_EQ(again.EndRange, scans[k].EndRange) << lines[k].Text;
+    }
+}
+
+// A stored range that names a scheme the highlighter does not have, or a scheme without a
+// highlighter, starts the line outside every block in HTML's initial state.
+TEST(MultiHighlighter, RangesThatNameNoUsableScheme)
+{
+    THTMLHighlighter html;
+    TPageHighlighter page;
+    const std::string line = "a <b>c</b> d=\"e\"";
+    const LineScan want = ScanLine(html, Html, line);
+    for (const TRange r : {0x40000u, 0x40005u, 0xFFFF0003u, 0x10000u * 200}) {
+        const LineScan got = ScanLine(page, r, line);
+        EXPECT_EQ(got.Tokens, want.Tokens) << std::hex << r;
+        EXPECT_EQ(got.EndRange, want.EndRange) << std::hex << r;
+    }
+
+    // A scheme without a highlighter is never entered.
+    TJScriptHighlighter js;
+    TMultiHighlighter multi;
+    multi.SetDefaultHighlighter(&html);
+    TgmScheme* s = multi.Schemes().Add();
+    s->SetStartExpr("<x>");
+    s->SetEndExpr("</x>");
+    const LineScan plain = ScanLine(multi, Html, "<x>y</x>");
+    EXPECT_EQ(plain.Tokens, ScanLine(html, Html, "<x>y</x>").Tokens);
+    EXPECT_EQ(plain.EndRange, Html);
+    EXPECT_EQ(ScanLine(multi, 0x10000, "y").Tokens, ScanLine(html, Html, "y").Tokens);
+    // Once it has one, it is.
+    s->SetHighlighter(&js);
+    EXPECT_EQ(ScanLine(multi, Html, "<x>y").Tokens, (std::vector<Tok>{{"<x>", "Marker"}, {"y", Id}}));
+    EXPECT_EQ(multi.GetRange(), 0x10000u);
+}
+
+TEST(MultiHighlighter, WithoutDefaultHighlighter)
+{
+    TMultiHighlighter multi;
+    TgmScheme* s = multi.Schemes().Add();
+    s->SetStartExpr("<s>");
+    s->SetEndExpr("</s>");
+    multi.SetRange(0x10000);
+    multi.SetLine("a<s>b", 0);
+    EXPECT_TRUE(multi.EndOfLine());
+    EXPECT_EQ(multi.GetToken(), "a<s>b");
+    EXPECT_EQ(multi.GetTokenPos(), 0);
+    EXPECT_EQ(multi.GetTokenAttribute(), nullptr);
+    EXPECT_EQ(multi.GetRange(), 0u);
+}
+
+// Expressions are compiled once for as long as the schemes do not change, yet every line still
+// raises what the expression raises, after the markers found before it.
+TEST(MultiHighlighter, ExpressionErrors)
+{
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TMultiHighlighter multi;
+    multi.SetDefaultHighlighter(&html);
+    TgmScheme* good = multi.Schemes().Add();
+    good->SetStartExpr("a");
+    good->SetEndExpr("b");
+    good->SetHighlighter(&js);
+    TgmScheme* bad = multi.Schemes().Add();
+    bad->SetStartExpr("(");
+    bad->SetHighlighter(&js);
+    const auto error = [&](const std::string& Line) {
+        try {
+            multi.SetLine(Line, 0);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return std::string();
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(error("xaya"), "unmatched ()");
+        ASSERT_EQ(multi.Markers().size(), 2u);  // the first scheme's open markers
+        EXPECT_EQ(multi.Markers()[1].Position, 4);
+    }
+    EXPECT_EQ(error(""), "unmatched ()");
+    // An empty expression fails only where there is text to search.
+    bad->SetStartExpr("");
+    EXPECT_EQ(error(""), "");
+    bad->SetEndExpr("c");
+    EXPECT_EQ(error("x"), "Not assigned expression property");
+    bad->SetStartExpr("d");
+    EXPECT_EQ(error("xd"), "");
+    EXPECT_EQ(ScanLine(multi, Html, "xdy").Tokens, (std::vector<Tok>{{"x", Txt}, {"d", "Marker"}, {"y", Id}}));
+}
+
+// Expressions that match the empty string make markers of no length; each is met once, so a
+// line always comes to its end.
+TEST(MultiHighlighter, EmptyMarkersEnd)
+{
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TMultiHighlighter multi;
+    multi.SetDefaultHighlighter(&html);
+    TgmScheme* s = multi.Schemes().Add();
+    s->SetStartExpr("b*");
+    s->SetEndExpr("c*");
+    s->SetHighlighter(&js);
+    for (const std::string& line : {std::string("abcabc"), std::string(), std::string("bbb"), std::string("c"),
+                                   std::string("x\0b", 3)}) {
+        const LineScan scan = ScanLine(multi, Html, line, 1000);
+        std::string joined;
+        for (const Tok& t : scan.Tokens)
+            joined += t.Text;
+        EXPECT_EQ(joined, line.substr(0, line.find('\0'))) << line;
+    }
+}

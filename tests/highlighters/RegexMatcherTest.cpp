@@ -1,0 +1,240 @@
+// Matching: leftmost first, alternatives in order, repeats as long as possible; the slots; and
+// the bounds on the work a search may do.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "RegexTestSupport.h"
+#include "highlighters/PageHighlighter.h"
+#include "highlighters/RegexEngine.h"
+#include "highlighters/RegexMatcher.h"
+
+namespace {
+
+std::string S(const char* Text, size_t Length) { return std::string(Text, Length); }
+
+}  // namespace
+
+TEST(RegexMatcher, Slots)
+{
+    struct Case {
+        std::string Expr;
+        std::string Text;
+        std::string Want;  // POS:LEN of each slot MatchCount reports, "-" for no match
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // leftmost, then alternatives in order, then repeats as long as possible
+             {"b", "abc", "2:1"},
+             {"ab|a", "abc", "1:2"},
+             {"a|ab", "abc", "1:1"},
+             {"(a|ab)c?", "abc", "1:1 1:1"},
+             {"(a|ab)(c|bcd)(d*)", "abcd", "1:4 1:1 2:3 5:0"},
+             {"a*ab", "aaab", "1:4"},
+             {"[ab]*b[ab]", "abbab", "1:4"},
+             {"x*", "abc", "1:0"},
+             // a group in a repetition reports its last pass on the successful path
+             {"(a)*", "aaa", "1:3 3:1"},
+             {"(a|b)*b", "abab", "1:4 3:1"},
+             {"((a)|b)+", "ab", "1:2 2:1 1:1"},
+             {"(a)|b", "b", "1:1"},  // group 1 took no part: MatchCount stops before it
+             {"(x)?(y)?z", "z", "1:1"},
+             // anchors: "^" the start of the text, "$" its end; the end itself is tried only
+             // for an empty text
+             {"$", "abc", "-"},
+             {"$", "", "1:0"},
+             {"x*", "", "1:0"},
+             {"^$", "a", "-"},
+             {"c$", "abc", "3:1"},
+             {"b*$", "ab", "2:1"},
+             {"x*$", "ab", "-"},
+             {"^b", "ab", "-"},
+             {"a|^b", "cb", "-"},
+             {"^a|b", "cb", "2:1"},
+             {"a$|b", "ab", "2:1"},
+             // classes and the special ranges
+             {"[^>]*", "ab>c", "1:2"},
+             {"[^>]*", "abc", "1:3"},
+             {"[a-c]+", "xabcd", "2:3"},
+             {"[]]", "a]", "2:1"},
+             {"[-a]+", "b-a-", "2:3"},
+             {"[^a-c]+", "abxyc", "3:2"},
+             {"[\\x41-D]+", "1A2", "2:2"},  // the range starts after the "1" written before "-"
+             {"\\w+", "1a_Z2", "2:3"},      // letters and "_", no digits
+             {"[\\w]+", "1a_Z2", "2:3"},
+             {"\\W+", "ab1.c", "3:2"},
+             {"\\d+", "ab12c", "3:2"},
+             {"[\\d]+", "ab12c", "3:2"},
+             {"\\D+", "12ab3", "3:2"},
+             {"\x94+", "ab12c", "3:2"},
+             {"\x99+", "12ab3", "3:2"},
+             {"[\x94]+", "x45", "2:2"},
+             {"[\x85-\x98]+", "\x8E\xF0\x85", "2:2"},  // the alphabet, not the bytes between
+             {"[\xFB-\xFF]+", "a\xFF\xFB", "2:2"},
+             {".", "", "-"},
+             {"a.c", "abc", "1:3"},
+             // escapes
+             {"\\n\\r\\t\\e", "x\n\r\t\x1b", "2:4"},
+             {"\\x41\\x2a", "zA*", "2:2"},
+             {"\\.\\\\\\[", "a.\\[", "2:3"},
+             {"a\\*", "aa*", "2:2"},
+             // a NUL ends the text
+             {"c", S("ab\0c", 4), "-"},
+             {".*", S("ab\0c", 4), "1:2"},
+             {"b$", S("ab\0c", 4), "2:1"},
+             // the literal NUL matches the end of the text, and a repetition of it ends
+             {"\\x00", "ab", "-"},
+             {"\\x00", "", "1:0"},
+             {"a\\x00", "ba", "2:1"},
+             {"\\x00*", "ab", "1:0"},
+             {"[\\x00a]", "a", "-"},  // the NUL member ends the class's members
+             {"(\\x00)*", "", "1:0"},
+             {"(\\x00)+", "", "1:0 1:0"},
+             {"(a|\\x00)*b", "aab", "1:3 2:1"},
+             {"(a|\\x00)*$", "aa", "1:2 2:1"},
+             {"(\\x00|a)+\\x00?$", "a", "1:1 2:0"},  // the empty pass counts, but does not come round
+         }) {
+        TRegexEngine engine;
+        engine.SetExpression(c.Expr);
+        EXPECT_EQ(MatchSlots(engine, c.Text), c.Want) << c.Expr << " against \"" << c.Text << "\"";
+    }
+}
+
+TEST(RegexMatcher, SlotQueries)
+{
+    TRegexEngine engine;
+    EXPECT_EQ(engine.MatchCount(), 0);  // before any Exec
+    engine.SetExpression("(a)?(b)");
+    ASSERT_TRUE(engine.Exec("b"));
+    EXPECT_EQ(engine.MatchCount(), 1);
+    EXPECT_EQ(engine.MatchPosition(1), -1);
+    EXPECT_EQ(engine.MatchPosition(2), 1);
+    EXPECT_EQ(engine.MatchLength(2), 1);
+    for (const int bad : {-1, 10})
+        EXPECT_TRUE(engine.MatchPosition(bad) == -1 && engine.MatchLength(bad) == -1) << bad;
+    // A failed Exec unsets every slot.
+    EXPECT_FALSE(engine.Exec("c"));
+    EXPECT_EQ(engine.MatchCount(), 0);
+    EXPECT_EQ(engine.MatchPosition(0), -1);
+    EXPECT_EQ(engine.MatchLength(2), -1);
+}
+
+// The choice points live on a stack of the matcher's own: a repetition over a megabyte is no
+// deeper for the thread than one over a byte.
+TEST(RegexMatcher, LongRepetitionsUseNoThreadStack)
+{
+    std::string text;
+    for (int i = 0; i < 500000; ++i)
+        text += "ab";
+    TRegexEngine engine;
+    engine.SetExpression("(a|b)*c");
+    EXPECT_FALSE(engine.Exec(text));
+    engine.SetExpression("(ab)+$");
+    ASSERT_TRUE(engine.Exec(text));
+    EXPECT_EQ(engine.MatchLength(0), 1000000);
+    EXPECT_EQ(engine.MatchPosition(1), 999999);
+}
+
+// Searches that go back over the text again and again without remembered failures stay in
+// proportion to the text's length: doubling the text at most doubles the work.
+TEST(RegexMatcher, NestedRepeatsStayLinear)
+{
+    struct Case {
+        std::string Expr;
+        std::string Piece;  // repeated to make the text
+        std::string Tail;   // after the repetition
+    };
+    const std::string script(PageJavascriptStartExpr);
+    for (const Case& c : std::initializer_list<Case>{
+             {script, "<script language=\"javascript\" src=x.js ", ""},
+             {script, "<script text <b script language x", ""},
+             {std::string(PageStylesheetsStartExpr), "<style type=text/css <", ""},
+             {"(a|aa)*b", "a", "cb"},
+             {"(a+)+b", "a", "cab"},
+             {"(x+x+)+y", "x", "zxxy"},
+             {"(a|b|ab)*c", "ab", "c"},
+         }) {
+        size_t steps[2] = {0, 0};
+        size_t lengths[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            std::string text;
+            while (text.size() < static_cast<size_t>(100000 << k))
+                text += c.Piece;
+            text += c.Tail;
+            TRegexEngine engine;
+            engine.SetExpression(c.Expr);
+            EXPECT_EQ(engine.Exec(text), !c.Tail.empty()) << c.Expr;
+            steps[k] = engine.MatchSteps();
+            lengths[k] = text.size();
+        }
+        EXPECT_LE(steps[0], 200 * lengths[0]) << c.Expr << " on " << c.Piece;
+        EXPECT_LE(static_cast<double>(steps[1]) / static_cast<double>(steps[0]),
+                  2.2 * static_cast<double>(lengths[1]) / static_cast<double>(lengths[0]))
+            << c.Expr << " on " << c.Piece << ": " << steps[0] << " then " << steps[1];
+    }
+}
+
+// Remembering failures is only a shortcut: on random expressions and texts, a search that
+// remembers from its first step finds exactly what a plain search finds, slots included, and
+// so does Exec.
+TEST(RegexMatcher, RememberingFailuresChangesNoResult)
+{
+    struct Found {
+        bool Matched = false;
+        TRegexMatcher::TSlots Slots{};
+    };
+    const auto search = [](TRegexMatcher& M, const std::string& Text, size_t MemoAfter, Found& F) {
+        M.Begin(Text, MemoAfter, 2000000);
+        const int len = static_cast<int>(Text.size());
+        for (int at = 0; at < (len == 0 ? 1 : len); ++at) {
+            TRegexMatcher::TSlots slots{};
+            slots.Start.fill(-1);
+            slots.End.fill(-1);
+            int end = 0;
+            const TRegexMatcher::TOutcome o = M.TryAt(at, slots, end);
+            if (o == TRegexMatcher::TOutcome::StepLimit)
+                return false;
+            if (o == TRegexMatcher::TOutcome::Match) {
+                F.Matched = true;
+                F.Slots = slots;
+                F.Slots.Start[0] = at;
+                F.Slots.End[0] = end;
+                return true;
+            }
+        }
+        return true;
+    };
+
+    TRegexGenerator gen(20240611);
+    int compared = 0, matched = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const TRandomRegex r = gen.Next();
+        TRegexEngine engine;
+        ASSERT_NO_THROW(engine.SetExpression(r.Ours)) << r.Ours;
+        if (!engine.HasProgram())
+            continue;
+        TRegexMatcher matcher(engine.Program());
+        for (int t = 0; t < 8; ++t) {
+            const std::string text = gen.Text(t < 6 ? 10 : 60);
+            Found plain, remembered;
+            if (!search(matcher, text, SIZE_MAX, plain))
+                continue;
+            ASSERT_TRUE(search(matcher, text, 0, remembered));
+            SCOPED_TRACE(r.Ours + " against \"" + text + "\"");
+            ASSERT_EQ(plain.Matched, remembered.Matched);
+            ASSERT_EQ(engine.Exec(text), plain.Matched);
+            ++compared;
+            if (!plain.Matched)
+                continue;
+            ++matched;
+            EXPECT_EQ(plain.Slots.Start, remembered.Slots.Start);
+            EXPECT_EQ(plain.Slots.End, remembered.Slots.End);
+            for (int s = 0; s < TRegexEngine::SlotCount; ++s) {
+                const bool set = plain.Slots.Start[s] >= 0 && plain.Slots.End[s] >= 0;
+                EXPECT_EQ(engine.MatchPosition(s), set ? plain.Slots.Start[s] + 1 : -1) << "slot " << s;
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(matched, 3000);
+}

@@ -1,0 +1,95 @@
+// orvane-regex's output is read by scripts and tests: its format is pinned here by running the
+// built tool.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "highlighters/RegexEngine.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+struct RunResult {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadAll(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the tool with the given arguments (already quoted for the shell) and standard input.
+RunResult RunRegex(const std::string& Args, const std::string& Input)
+{
+    const std::string in = TestSandbox::WriteFile("regex.in", Input);
+    const std::string out = TestSandbox::Folder() + "regex.out";
+    const std::string err = TestSandbox::Folder() + "regex.err";
+    const std::string cmd =
+        std::string("'") + ORVANE_REGEX_PATH + "' " + Args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+    const int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.Out = ReadAll(out);
+    r.Err = ReadAll(err);
+    return r;
+}
+
+}  // namespace
+
+TEST(RegexTool, PrintsTheSlotsOfEachLine)
+{
+    // Lines split at LF only: the CR stays in its line; an empty line is an empty text; no line
+    // after the last line end.
+    const RunResult r = RunRegex("'(a)|b|\\r$'", "xb\nab\r\n\nzzz\r\n");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, "2:1\n1:1 1:1\n-\n4:1\n");
+
+    const RunResult none = RunRegex("'a'", "");
+    EXPECT_EQ(none.Status, 0);
+    EXPECT_EQ(none.Out, "");
+}
+
+TEST(RegexTool, Errors)
+{
+    // A compile error: the engine's message alone on stderr, status 1.
+    const RunResult compile = RunRegex("'[a-'", "a\n");
+    EXPECT_EQ(compile.Status, 1);
+    EXPECT_EQ(compile.Out, "");
+    EXPECT_EQ(compile.Err, "Unmatched []\n");
+
+    // An error while matching (an empty expression compiles to nothing): the lines before it are
+    // printed, then the message, status 3.
+    const RunResult match = RunRegex("''", "a\n");
+    EXPECT_EQ(match.Status, 3);
+    EXPECT_EQ(match.Out, "");
+    EXPECT_EQ(match.Err, "Not assigned expression property\n");
+
+    // Bad usage: status 2 and one line that says what is wrong.
+    for (const std::string args : {"", "a b", "--frob a"}) {
+        const RunResult usage = RunRegex(args, "");
+        EXPECT_EQ(usage.Status, 2) << args;
+        EXPECT_EQ(std::count(usage.Err.begin(), usage.Err.end(), '\n'), 1) << args;
+    }
+}
+
+TEST(RegexTool, DumpsTheProgramFirst)
+{
+    TRegexEngine engine;
+    engine.SetExpression("ab*");
+    const RunResult r = RunRegex("--dump 'ab*'", "xabb\n");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, engine.Dump() + "2:3\n");
+    EXPECT_EQ(r.Out.substr(0, 12), "1 Branch 17\n");
+}
