@@ -113,6 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             Check(p >= 1 && l >= 0 && p - 1 + l <= len);
     }
 
+    // Every match holds a byte of each set the engine says every match needs.
+    if (matched) {
+        const std::string_view match = text.substr(static_cast<size_t>(engine.MatchPosition(0) - 1),
+                                                   static_cast<size_t>(engine.MatchLength(0)));
+        for (const TRegexEngine::TByteSet& set : engine.RequiredByteSets()) {
+            bool held = false;
+            for (const char c : match)
+                held = held || ((set[static_cast<uint8_t>(c) >> 6] >> (static_cast<uint8_t>(c) & 63)) & 1);
+            Check(held);
+        }
+    }
+
     TRegexMatcher matcher(engine.Program());
     Result remembered, plain;
     Check(Search(matcher, text, 0, SIZE_MAX, remembered));

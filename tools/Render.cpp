@@ -9,9 +9,12 @@
 #include <memory>
 
 #include "TokDump.h"
+#include "app/HighlighterChoice.h"
+#include "app/IniFontFile.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/RegistryStore.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtText.h"
 
@@ -144,10 +147,6 @@ bool ParseRenderArgs(const std::vector<std::string>& Args, TRenderOptions& Optio
 
 int RunRender(const TRenderOptions& Options, std::string& Error)
 {
-    if (Options.ByExtension) {
-        Error = "choosing the highlighter by the file's extension is not available yet";
-        return 2;
-    }
     std::unique_ptr<TCustomHighlighter> highlighter;
     if (!Options.Lang.empty()) {
         highlighter = CreateTokDumpHighlighter(TokDumpLangFromName(Options.Lang));
@@ -166,9 +165,14 @@ int RunRender(const TRenderOptions& Options, std::string& Error)
 
     // A steady caret: the picture must not depend on when it is taken.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The picture shows what a document shows with an empty settings file and no stored colours:
+    // it must not depend on the user who runs the tool.
+    RegistryStore::UseMemoryStores(true);
+    THighlighterChoice highlighters;
     auto widget = std::make_unique<CodeEditWidget>();
     widget->resize(Options.Width, Options.Height);
     TCustomCodeEdit& edit = widget->Editor();
+    highlighters.ApplyEditorSettings(edit, TINIFontFile(std::string()));
     if (Options.LineNumbers)
         edit.Gutter().SetShowLineNumbers(true);
     widget->show();
@@ -176,6 +180,8 @@ int RunRender(const TRenderOptions& Options, std::string& Error)
     edit.SetLines(text);
     if (highlighter)
         edit.SetHighlighter(highlighter.get());
+    else if (Options.ByExtension)
+        highlighters.SetHighlighterByExt(edit, Options.File);
     if (Options.HaveCaret)
         edit.SetCaretXY(Options.Caret);
     if (Options.HaveSelection) {

@@ -474,6 +474,11 @@ public:
     TSpecialLineColorsEvent OnSpecialLineColors;
     TStatusChangeEvent OnStatusChange;
 
+    // Fired, with this editor as the sender, when the editor is destroyed, so that components that
+    // keep a pointer to it (the completion popup) can let it go. The editor is no longer usable
+    // from these handlers.
+    TNotifyEventChain& FreeNotifications() { return FFreeNotifier.Chain; }
+
 protected:
     // The line list's handlers.
     void LinesAdded(TObject* Sender);
@@ -578,6 +583,14 @@ protected:
     int FWheelScrollLines = 3;
     int FDragDistance = 4;
     bool FAutoScrollRunning = false;
+
+private:
+    // Declared last, so that it goes first, right after the destructor's body.
+    struct TFreeNotifier {
+        explicit TFreeNotifier(TObject* Sender) : Chain(Sender) {}
+        ~TFreeNotifier() { Chain.Fire(); }
+        TNotifyEventChain Chain;
+    } FFreeNotifier{this};
 };
 
 // Holds an editor's paint lock for a scope, also when the work inside fails, so the caret, scroll

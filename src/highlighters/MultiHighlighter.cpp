@@ -1,6 +1,7 @@
 #include "MultiHighlighter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "RegexEngine.h"
@@ -158,7 +159,7 @@ THighlighterAttributes* TMultiHighlighter::GetTokenAttribute() const
         const TgmScheme* s = FSchemes->Items(FMarkers[static_cast<size_t>(FCurrentMarker)].OwningScheme);
         return s ? s->MarkerAttri() : nullptr;
     }
-    return FTokenAttri;
+    return FTokenSource ? FTokenSource->GetTokenAttribute() : nullptr;
 }
 
 int TMultiHighlighter::GetTokenKind() const
@@ -167,7 +168,7 @@ int TMultiHighlighter::GetTokenKind() const
         return 0;
     if (FCurrentMarker >= 0)
         return -1;
-    return FTokenKind;
+    return FTokenSource ? FTokenSource->GetTokenKind() : 0;
 }
 
 int TMultiHighlighter::GetTokenPos() const
@@ -226,20 +227,70 @@ void TMultiHighlighter::Compile()
         FEndExprs.push_back(compile(FSchemes->Items(i)->EndExpr()));
     }
     FCompiledVersion = FSchemes->Version();
+
+    // A set of many bytes (the operand of "[^>]+") rules out hardly any line: only the small
+    // ones are looked for.
+    const auto small = [](const TRegexEngine::TByteSet& Set) {
+        int n = 0;
+        for (const uint64_t w : Set)
+            n += std::popcount(w);
+        return n <= 8;
+    };
+    TRegexEngine::TByteSet needed{};
+    for (const std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (const TCompiled& c : *list)
+            for (const TRegexEngine::TByteSet& set : c.Engine->RequiredByteSets())
+                if (small(set))
+                    for (size_t w = 0; w < needed.size(); ++w)
+                        needed[w] |= set[w];
+    // Calls F with each byte of Set.
+    const auto forEachByte = [](const TRegexEngine::TByteSet& Set, auto F) {
+        for (size_t w = 0; w < Set.size(); ++w)
+            for (uint64_t rest = Set[w]; rest != 0; rest &= rest - 1)
+                F(w * 64 + static_cast<size_t>(std::countr_zero(rest)));
+    };
+    int bits = 0;
+    FByteBit.fill(0);
+    forEachByte(needed, [&](size_t B) {
+        if (bits < 64)
+            FByteBit[B] = uint64_t(1) << bits;
+        ++bits;
+    });
+    FByteFilter = bits > 0 && bits <= 64;
+    if (!FByteFilter)
+        return;
+    for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (TCompiled& c : *list)
+            for (const TRegexEngine::TByteSet& set : c.Engine->RequiredByteSets()) {
+                if (!small(set))
+                    continue;
+                uint64_t mask = 0;
+                forEachByte(set, [&](size_t B) { mask |= FByteBit[B]; });
+                c.Required.push_back(mask);
+            }
 }
 
 // Every match of one expression in the line, left to right. The search resumes one character
 // after the end of a match, so two matches with nothing between them make one marker, and an
 // empty match still moves on. Each search sees the rest of the line up to its first NUL.
-void TMultiHighlighter::FindMarkers(std::string_view Line, const TCompiled& Expr, int Scheme, bool Open)
+void TMultiHighlighter::FindMarkers(std::string_view Line, size_t Nul, TCompiled& Expr, int Scheme, bool Open,
+                                    uint64_t LineBytes)
 {
     if (!Expr.Error.empty())
         throw Exception(Expr.Error);
+    // An expression that needs bytes the line lacks finds nothing in any part of it. (One
+    // without a program is still searched, so that it raises its error.)
+    if (FByteFilter && Expr.Engine->HasProgram())
+        for (size_t i = 0; i < Expr.Required.size(); ++i)
+            if (!(Expr.Required[i] & LineBytes)) {
+                std::swap(Expr.Required[0], Expr.Required[i]);
+                return;
+            }
     const size_t size = Line.size();
-    size_t nul = Line.find('\0');
+    size_t nul = Nul;
     size_t offset = 0;
     while (offset < size) {
-        if (nul != std::string_view::npos && nul < offset)
+        if (nul < offset)
             nul = Line.find('\0', offset);
         const size_t stop = nul == std::string_view::npos ? size : nul;
         if (!Expr.Engine->ExecNulFree(Line.substr(offset, stop - offset)))
@@ -257,14 +308,20 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     FMarkers.clear();
     FCurrentMarker = -1;
     const auto byPosition = [](const TgmMarker& A, const TgmMarker& B) { return A.Position < B.Position; };
+    const size_t nul = NewValue.find('\0');
+    Compile();
+    uint64_t bytes = 0;
+    if (FByteFilter)
+        for (const char c : NewValue)
+            bytes |= FByteBit[static_cast<uint8_t>(c)];
     try {
-        Compile();
         for (size_t i = 0; i < FStartExprs.size(); ++i)
-            FindMarkers(NewValue, FStartExprs[i], static_cast<int>(i), true);
+            FindMarkers(NewValue, nul, FStartExprs[i], static_cast<int>(i), true, bytes);
         for (size_t i = 0; i < FEndExprs.size(); ++i)
-            FindMarkers(NewValue, FEndExprs[i], static_cast<int>(i), false);
+            FindMarkers(NewValue, nul, FEndExprs[i], static_cast<int>(i), false, bytes);
     } catch (...) {
         std::stable_sort(FMarkers.begin(), FMarkers.end(), byPosition);
+        FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken
         throw;
     }
     // Markers at one position keep the order they were found in: the open markers in scheme
@@ -272,36 +329,35 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     std::stable_sort(FMarkers.begin(), FMarkers.end(), byPosition);
 
     FLine.assign(NewValue);
-    const size_t nul = FLine.find('\0');
-    FLineEnd = nul == std::string::npos ? FLine.size() : nul;
+    FLineEnd = nul == std::string_view::npos ? FLine.size() : nul;
     FLineNumber = LineNumber;
     FRun = 0;
+    FNextMarker = 0;
     FTokenPos = 0;
     FTokenLen = 0;
     DropSession();
     Next();
 }
 
-// The unused marker at Position that applies in the given state: outside every scheme, an open
-// marker of a scheme that has a highlighter; inside scheme s, a marker of s, a close marker before
-// an open one (an open marker is ignored there). -1 when none applies.
-int TMultiHighlighter::FindMarker(int Position, int Scheme) const
+// The unused marker at Position that applies in the given state, looking from the marker at
+// index From on: outside every scheme, an open marker of a scheme that has a highlighter; inside
+// scheme s, a marker of s, a close marker before an open one (an open marker is ignored there).
+// -1 when none applies.
+int TMultiHighlighter::FindMarker(size_t From, int Position, int Scheme) const
 {
-    const auto first = std::lower_bound(FMarkers.begin(), FMarkers.end(), Position,
-                                        [](const TgmMarker& M, int P) { return M.Position < P; });
     int open = -1;
-    for (auto it = first; it != FMarkers.end() && it->Position == Position; ++it) {
-        if (it->Used)
+    for (size_t i = From; i < FMarkers.size() && FMarkers[i].Position <= Position; ++i) {
+        const TgmMarker& m = FMarkers[i];
+        if (m.Position < Position || m.Used)
             continue;
-        const int index = static_cast<int>(it - FMarkers.begin());
         if (Scheme < 0) {
-            if (it->Open && SchemeHighlighter(it->OwningScheme))
-                return index;
-        } else if (it->Scheme == Scheme) {
-            if (!it->Open)
-                return index;
+            if (m.Open && SchemeHighlighter(m.OwningScheme))
+                return static_cast<int>(i);
+        } else if (m.Scheme == Scheme) {
+            if (!m.Open)
+                return static_cast<int>(i);
             if (open < 0)
-                open = index;
+                open = static_cast<int>(i);
         }
     }
     return open;
@@ -310,18 +366,17 @@ int TMultiHighlighter::FindMarker(int Position, int Scheme) const
 // Where the stretch handed to the active highlighter ends (0-based, exclusive): just before the
 // next close marker of the current scheme, unless an open marker comes first; else the end of
 // the line's text.
-size_t TMultiHighlighter::StretchEnd(int Position, int Scheme) const
+size_t TMultiHighlighter::StretchEnd(int Scheme) const
 {
     size_t end = FLineEnd;
-    const auto first = std::lower_bound(FMarkers.begin(), FMarkers.end(), Position,
-                                        [](const TgmMarker& M, int P) { return M.Position < P; });
-    for (auto it = first; it != FMarkers.end(); ++it) {
-        if (it->Used)
+    for (size_t i = FNextMarker; i < FMarkers.size(); ++i) {
+        const TgmMarker& m = FMarkers[i];
+        if (m.Used)
             continue;
-        if (it->Open)
+        if (m.Open)
             break;
-        if (Scheme >= 0 && it->Scheme == Scheme) {
-            end = std::min(end, static_cast<size_t>(it->Position - 1));
+        if (Scheme >= 0 && m.Scheme == Scheme) {
+            end = std::min(end, static_cast<size_t>(m.Position - 1));
             break;
         }
     }
@@ -333,11 +388,29 @@ void TMultiHighlighter::Next()
     if (!FDefaultHighlighter)
         return;
     FCurrentMarker = -1;
+    const int run1 = static_cast<int>(FRun + 1);  // the run as a 1-based marker position
+    while (FNextMarker < FMarkers.size() && FMarkers[FNextMarker].Position < run1)
+        ++FNextMarker;
+    // No marker ahead and the highlighter already going over the rest of the line: its next
+    // token is the next token.
+    if (FNextMarker == FMarkers.size() && FSession && FSessionEnd == FLineEnd && FSession == FTokenSource) {
+        FSession->Next();
+        size_t len = FSession->GetToken().size();
+        if (FRun + len > FLineEnd) {
+            len = FLineEnd - FRun;
+            DropSession();
+        }
+        FTokenPos = FRun;
+        FTokenEnd = FTokenSource->EndOfLine();
+        FTokenLen = len;
+        FRun += len;
+        return;
+    }
     const int scheme = CurrentScheme();
 
     // A marker at the run: a close marker leaves the scheme, an open one outside every scheme
     // enters its scheme, each time in the initial state of the highlighter that takes over.
-    const int at = FindMarker(static_cast<int>(FRun + 1), scheme);
+    const int at = FindMarker(FNextMarker, run1, scheme);
     if (at >= 0) {
         TgmMarker& m = FMarkers[static_cast<size_t>(at)];
         bool taken = true;
@@ -360,8 +433,9 @@ void TMultiHighlighter::Next()
     }
 
     // The active highlighter's next token in the stretch up to the next close marker.
-    TCustomHighlighter* hl = Active();
-    const size_t end = StretchEnd(static_cast<int>(FRun + 1), CurrentScheme());
+    const int active = CurrentScheme();
+    TCustomHighlighter* hl = active >= 0 ? SchemeHighlighter(active) : FDefaultHighlighter;
+    const size_t end = StretchEnd(active);
     if (FSession == hl && FSessionEnd == end) {
         hl->Next();
     } else {
@@ -377,31 +451,26 @@ void TMultiHighlighter::Next()
         DropSession();
     }
     FTokenPos = FRun;
-    FTokenAttri = hl->GetTokenAttribute();
-    FTokenKind = hl->GetTokenKind();
+    FTokenSource = hl;  // its current token stays this one until the next Next
     FTokenEnd = hl->EndOfLine();
 
     // A marker that applies at a later character of the token ends the token before it; it is
     // then the next token. The first marker met decides: inside a scheme an open marker is
     // ignored and ends the search.
-    if (len > 0) {
-        const int last = static_cast<int>(FRun + len);
-        auto it = std::lower_bound(FMarkers.begin(), FMarkers.end(), static_cast<int>(FRun + 1),
-                                   [](const TgmMarker& M, int P) { return M.Position < P; });
-        while (it != FMarkers.end() && it->Position <= last) {
-            const int position = it->Position;
-            const int found = FindMarker(position, scheme);
-            if (found >= 0) {
-                const TgmMarker& m = FMarkers[static_cast<size_t>(found)];
-                if (!(scheme >= 0 && m.Open) && position > static_cast<int>(FRun + 1)) {
-                    len = static_cast<size_t>(position - 1) - FRun;
-                    DropSession();
-                }
-                break;
+    const int last = static_cast<int>(FRun + len);
+    for (size_t i = FNextMarker; len > 0 && i < FMarkers.size() && FMarkers[i].Position <= last;) {
+        const int position = FMarkers[i].Position;
+        const int found = FindMarker(i, position, scheme);
+        if (found >= 0) {
+            const TgmMarker& m = FMarkers[static_cast<size_t>(found)];
+            if (!(scheme >= 0 && m.Open) && position > run1) {
+                len = static_cast<size_t>(position - 1) - FRun;
+                DropSession();
             }
-            while (it != FMarkers.end() && it->Position == position)
-                ++it;
+            break;
         }
+        while (i < FMarkers.size() && FMarkers[i].Position == position)
+            ++i;
     }
     FTokenLen = len;
     FRun += len;

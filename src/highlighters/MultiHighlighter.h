@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -137,15 +138,17 @@ private:
     // A scheme's expressions, compiled once for as long as the schemes do not change.
     struct TCompiled {
         std::unique_ptr<TRegexEngine> Engine;
-        std::string Error;  // the compilation's message; empty when it compiled
+        std::string Error;               // the compilation's message; empty when it compiled
+        // Its required byte sets in FByteBit's bits; the one that last ruled a line out first.
+        std::vector<uint64_t> Required;
     };
 
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
     void Compile();
-    void FindMarkers(std::string_view Line, const TCompiled& Expr, int Scheme, bool Open);
-    int FindMarker(int Position, int Scheme) const;
-    size_t StretchEnd(int Position, int Scheme) const;
+    void FindMarkers(std::string_view Line, size_t Nul, TCompiled& Expr, int Scheme, bool Open, uint64_t LineBytes);
+    int FindMarker(size_t From, int Position, int Scheme) const;
+    size_t StretchEnd(int Scheme) const;
     void DropSession() { FSession = nullptr; }
 
     std::unique_ptr<TgmSchemes> FSchemes;
@@ -156,14 +159,14 @@ private:
     int FLineNumber = 0;
     size_t FRun = 0;  // offset of the next unread character
     std::vector<TgmMarker> FMarkers;
+    size_t FNextMarker = 0;  // the first marker at or after the run
     int FCurrentMarker = -1;
 
     // The current token when it is not a marker.
     size_t FTokenPos = 0;
     size_t FTokenLen = 0;
-    THighlighterAttributes* FTokenAttri = nullptr;
-    int FTokenKind = 0;
-    bool FTokenEnd = false;
+    TCustomHighlighter* FTokenSource = nullptr;  // asked for the token's attribute and kind
+    bool FTokenEnd = true;
 
     // The active highlighter goes on scanning the stretch it was given for as long as its tokens
     // follow one another there, rather than being handed the rest of the line for every token.
@@ -173,4 +176,8 @@ private:
     std::vector<TCompiled> FStartExprs;
     std::vector<TCompiled> FEndExprs;
     uint64_t FCompiledVersion = UINT64_MAX;
+    // The bytes the expressions need, one bit each (when there are at most 64 of them): a line's
+    // bytes are gathered once, and an expression that needs bytes the line lacks is not run.
+    bool FByteFilter = false;
+    std::array<uint64_t, 256> FByteBit{};
 };

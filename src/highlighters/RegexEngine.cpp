@@ -502,6 +502,8 @@ void TRegexEngine::CompileProgram(const char* Text)
     FAnchored = false;
     FMustOffset = -1;
     FMustLength = 0;
+    FFirstLitOffset = -1;
+    FFirstLitLength = 0;
     if (!Text)
         Fail("NULL argument");
     const auto* text = reinterpret_cast<const uint8_t*>(Text);
@@ -529,8 +531,11 @@ void TRegexEngine::CompileProgram(const char* Text)
     const size_t afterFirst = next(first);
     if (afterFirst != NoNode && program[afterFirst] == opEnd) {
         size_t scan = first + 3;
-        if (program[scan] == opExactly)
+        if (program[scan] == opExactly) {
             FFirstChar = program[scan + 3];
+            FFirstLitOffset = static_cast<int>(scan + 3);
+            FFirstLitLength = static_cast<int>(std::strlen(reinterpret_cast<const char*>(&program[scan + 3])));
+        }
         else if (program[scan] == opTextStart)
             FAnchored = true;
         if (flags & pfStartsRepeat) {
@@ -589,16 +594,29 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
     }
 
     FMatcher->Begin(Text);
+    // A try after this position cannot succeed, since the rest of the text lacks characters
+    // every match needs.
+    const int last = FMatcher->LastPossibleStart();
     bool failed = false;
     const int len = static_cast<int>(Text.size());
     if (FAnchored)
-        return TryAt(0, failed);
+        return last >= 0 && TryAt(0, failed);
     if (FFirstChar != 0) {
-        for (int at = 0; at < len;) {
+        for (int at = 0; at <= last && at < len;) {
             const void* hit = std::memchr(Text.data() + at, FFirstChar, static_cast<size_t>(len - at));
             if (!hit)
                 break;
             at = static_cast<int>(static_cast<const char*>(hit) - Text.data());
+            if (at > last)
+                break;
+            // A try that would fail on the literal it begins with is not made.
+            if (FFirstLitLength > 1 &&
+                (len - at < FFirstLitLength ||
+                 std::memcmp(Text.data() + at, &FProgram[static_cast<size_t>(FFirstLitOffset)],
+                             static_cast<size_t>(FFirstLitLength)) != 0)) {
+                ++at;
+                continue;
+            }
             if (TryAt(at, failed))
                 return true;
             if (failed)
@@ -609,8 +627,8 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
     }
     // Every position from the first character to the last; the end itself only for an empty text.
     if (len == 0)
-        return TryAt(0, failed);
-    for (int at = 0; at < len; ++at) {
+        return last >= 0 && TryAt(0, failed);
+    for (int at = 0; at < len && at <= last; ++at) {
         if (TryAt(at, failed))
             return true;
         if (failed)
@@ -639,6 +657,13 @@ bool TRegexEngine::TryAt(int Pos, bool& Failed)
     default:
         return false;
     }
+}
+
+std::vector<TRegexEngine::TByteSet> TRegexEngine::RequiredByteSets() const
+{
+    if (!FMatcher)
+        return {};
+    return FMatcher->RequiredSets();
 }
 
 size_t TRegexEngine::MatchSteps() const { return FMatcher ? FMatcher->Steps() : 0; }

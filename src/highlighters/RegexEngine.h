@@ -76,6 +76,13 @@ public:
     int MatchPosition(int Index) const;
     int MatchLength(int Index) const;
 
+    // Sets of bytes (bit C of word C / 64 for byte C) of which every match holds one each; none
+    // when nothing is known or there is no program. Exec finds nothing in a text that lacks all
+    // the bytes of one of them: a caller searching one text with several expressions can look at
+    // the text's bytes once and leave out the expressions that cannot match.
+    using TByteSet = std::array<uint64_t, 4>;
+    std::vector<TByteSet> RequiredByteSets() const;
+
     // Raises the common exception with Message; every matcher failure goes through it.
     virtual void Error(const std::string& Message);
 
@@ -102,6 +109,8 @@ private:
     bool FAnchored = false;
     int FMustOffset = -1;
     int FMustLength = 0;
+    int FFirstLitOffset = -1;  // the literal every match begins with, when FirstChar is known
+    int FFirstLitLength = 0;
     bool FHaveInput = false;  // an Exec got as far as the text
     bool FHaveProgram = false;
     std::vector<uint8_t> FProgram;

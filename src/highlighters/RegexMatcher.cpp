@@ -154,6 +154,77 @@ TRegexMatcher::TRegexMatcher(const std::vector<uint8_t>& Program) : FProgram(Pro
     }
     FLoopPos.assign(static_cast<size_t>(FLoops), -1);
     FLoopFrame.assign(static_cast<size_t>(FLoops), -1);
+    FindRequired();
+}
+
+// Walks the path every match takes: into the operand of a branch that has no alternative, over
+// the alternatives of one that has (to where they meet again), past repeats that may take
+// nothing.
+void TRegexMatcher::FindRequired()
+{
+    int node = FNodes.empty() ? -1 : 0;
+    for (size_t guard = 0; guard <= FNodes.size(); ++guard) {
+        if (node < 0) {
+            FRequired.clear();  // a malformed program: matching reports it, nothing is skipped
+            return;
+        }
+        const TNode& n = FNodes[static_cast<size_t>(node)];
+        switch (n.Op) {
+        case TEngine::opEnd:
+            for (const TCharSet& r : FRequired)
+                if (std::find(FRequiredOnce.begin(), FRequiredOnce.end(), r) == FRequiredOnce.end())
+                    FRequiredOnce.push_back(r);
+            // Without repeats or alternatives a try fails within the literal it starts with:
+            // looking over the whole text first would cost more than it saves.
+            FScanRequired = FStars > 0 || FMemoRows > 0;
+            return;
+        case TEngine::opBranch:
+            if (n.Next < 0 || FNodes[static_cast<size_t>(n.Next)].Op != TEngine::opBranch) {
+                node = n.Operand;
+                continue;
+            }
+            while (node >= 0 && FNodes[static_cast<size_t>(node)].Op == TEngine::opBranch)
+                node = FNodes[static_cast<size_t>(node)].Next;
+            continue;
+        case TEngine::opExactly:
+            for (uint32_t k = 0; k < n.LitLen; ++k) {
+                const uint8_t c = FProgram[n.Lit + k];
+                TCharSet one{};
+                one[c >> 6] |= uint64_t(1) << (c & 63);
+                FRequired.push_back(one);
+            }
+            break;
+        case TEngine::opPlus:
+            if (n.Operand < 0 || FNodes[static_cast<size_t>(n.Operand)].Accept < 0) {
+                FRequired.clear();
+                return;
+            }
+            FRequired.push_back(FSets[static_cast<size_t>(FNodes[static_cast<size_t>(n.Operand)].Accept)]);
+            break;
+        default:
+            if (n.Accept >= 0)
+                FRequired.push_back(FSets[static_cast<size_t>(n.Accept)]);
+        }
+        node = n.Next;
+    }
+    FRequired.clear();  // the walk went round: take nothing for granted
+}
+
+int TRegexMatcher::LastPossibleStart() const
+{
+    if (!FScanRequired || FRequired.empty())
+        return FLen;
+    const uint8_t* text = FText;
+    int pos = FLen - 1;
+    for (size_t k = FRequired.size(); k-- > 0;) {
+        const TCharSet set = FRequired[k];  // a copy: the text's bytes may alias nothing of it
+        while (pos >= 0 && !((set[text[pos] >> 6] >> (text[pos] & 63)) & 1))
+            --pos;
+        if (pos < 0)
+            return -1;
+        --pos;
+    }
+    return pos + 1;
 }
 
 int TRegexMatcher::AddSet(const TCharSet& Set)
@@ -256,8 +327,10 @@ TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchE
         Slots.End[static_cast<size_t>(i)] = -1;
     }
     FStack.clear();
-    std::fill(FLoopPos.begin(), FLoopPos.end(), -1);
-    std::fill(FLoopFrame.begin(), FLoopFrame.end(), -1);
+    if (FLoops > 0) {
+        std::fill(FLoopPos.begin(), FLoopPos.end(), -1);
+        std::fill(FLoopFrame.begin(), FLoopFrame.end(), -1);
+    }
     FTaintFrom = INT_MAX;
 
     int node = FNodes.empty() ? -1 : 0;

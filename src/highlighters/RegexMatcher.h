@@ -22,6 +22,7 @@
 class TRegexMatcher {
 public:
     static constexpr int SlotCount = 10;
+    using TCharSet = std::array<uint64_t, 4>;  // bit C of word C / 64 for each byte C
     struct TSlots {
         std::array<int, SlotCount> Start;  // -1 = unset
         std::array<int, SlotCount> End;
@@ -42,13 +43,20 @@ public:
     // (slot 0 is the caller's); a group is set by the last pass through its parenthesis on the
     // successful path.
     TOutcome TryAt(int Pos, TSlots& Slots, int& MatchEnd);
+    // The last position from which a match could start at all, -1 when none could: the text
+    // given to Begin must hold, in order, a character for each node that every match passes
+    // through and that takes one character (the letters of a literal, a class, the operand of a
+    // "+" repeat). One pass from the end of the text; tries after it cannot succeed.
+    int LastPossibleStart() const;
+    // Sets of bytes of which every match holds one each (each set once; none when nothing is
+    // known): a text that lacks all the bytes of one of them holds no match.
+    const std::vector<TCharSet>& RequiredSets() const { return FRequiredOnce; }
     // What was wrong with the program, after Corrupt.
     const char* CorruptMessage() const { return FCorruptMessage; }
     // Work done since Begin (nodes walked and characters looked at), for tests of the bounds.
     size_t Steps() const { return FSteps; }
 
 private:
-    using TCharSet = std::array<uint64_t, 4>;
     enum class TPrune : uint8_t { None, Set, AtEnd };
     struct TNode {
         uint8_t Op = 0;
@@ -84,6 +92,7 @@ private:
         return (s[C >> 6] >> (C & 63)) & 1;
     }
     int AddSet(const TCharSet& Set);
+    void FindRequired();
     int ScanRun(int Set, int Pos, int Limit);
     TRun& RunAt(int Star, int Set, int Pos);
     int NextCandidate(const TNode& Repeat, int Start, int N, int Min);
@@ -102,6 +111,9 @@ private:
     std::vector<uint8_t> FProgram;
     std::vector<TNode> FNodes;
     std::vector<TCharSet> FSets;
+    std::vector<TCharSet> FRequired;  // the sets every match takes a character of, in order
+    std::vector<TCharSet> FRequiredOnce;  // the same, each set once
+    bool FScanRequired = false;           // whether looking for them over a text pays
     int FMemoRows = 0;
     int FStars = 0;
     int FLoops = 0;

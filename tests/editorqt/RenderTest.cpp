@@ -106,7 +106,8 @@ TEST(Render, BadUsageFailsWithOneLine)
              {{"--lang", "cobol", QString::fromStdString(file), QString::fromStdString(out)}, "unknown language"},
              {{"--caret", "1", QString::fromStdString(file), QString::fromStdString(out)}, "--caret takes X,Y"},
              {{QString::fromStdString(file)}, "FILE and OUT.png must be given"},
-             {{"--ext", QString::fromStdString(file), QString::fromStdString(out)}, "not available yet"},
+             {{"--lang", "css", "--ext", QString::fromStdString(file), QString::fromStdString(out)},
+              "exclude each other"},
              {{QString::fromStdString(TestSandbox::Folder() + "missing.txt"), QString::fromStdString(out)}, ""},
          }) {
         const RenderResult r = RunRenderTool(c.Args);
@@ -115,4 +116,28 @@ TEST(Render, BadUsageFailsWithOneLine)
         EXPECT_NE(r.Error.find(c.Message), std::string::npos) << r.Error;
         EXPECT_EQ(std::count(r.Error.begin(), r.Error.end(), '\n'), 1) << r.Error;
     }
+}
+
+// --ext gives the file the highlighter a document of that name gets, with the colours documents
+// get: inside a page's script block the keyword takes the page's keyword colour.
+TEST(Render, ExtChoosesTheHighlighterAsADocumentDoes)
+{
+    const std::string text = "<script language=\"javascript\">\r\nvar x;\r\n</script>\r\n";
+    const auto render = [&](const std::string& Name) {
+        const std::string file = TestSandbox::WriteFile(Name, text);
+        const std::string out = TestSandbox::Folder() + Name + ".png";
+        const RenderResult r = RunRenderTool({"--size", "400x120", "--ext", QString::fromStdString(file),
+                                              QString::fromStdString(out)});
+        EXPECT_EQ(r.Status, 0) << Name << ": " << r.Error;
+        return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage page = render("page.html");
+    ASSERT_EQ(page.size(), QSize(400, 120));
+    CodeEditWidget reference;
+    const int lh = reference.Editor().LineHeight();
+    const QRect secondLine(0, lh, 400, lh);
+    EXPECT_GT(CountPixels(page, secondLine, [](QRgb c) { return c == Rgb(0xFF0080); }), 5);
+    EXPECT_EQ(render("page.txt"), page) << "any other extension is a page too";
+    EXPECT_NE(render("page.css"), page);
+    EXPECT_EQ(CountPixels(render("page.css"), secondLine, [](QRgb c) { return c == Rgb(0xFF0080); }), 0);
 }

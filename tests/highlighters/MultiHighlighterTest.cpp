@@ -2,11 +2,15 @@
 // the blocks between them, and the range that carries a block from line to line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "HighlighterTestSupport.h"
+#include "TokDump.h"
 #include "highlighters/CssHighlighter.h"
 #include "highlighters/HTMLHighlighter.h"
 #include "highlighters/JScriptHighlighter.h"
@@ -16,6 +20,7 @@
 #include "platform/Colors.h"
 #include "platform/Exception.h"
 #include "platform/Font.h"
+#include "platform/StringList.h"
 
 namespace {
 
@@ -335,4 +340,38 @@ TEST(MultiHighlighter, EmptyMarkersEnd)
             joined += t.Text;
         EXPECT_EQ(joined, line.substr(0, line.find('\0'))) << line;
     }
+}
+
+// orvane-tokdump --lang page: the page highlighter as the application configures it, each line
+// from the range the scan stored for it.
+TEST(MultiHighlighter, TokDumpOfAPage)
+{
+    std::unique_ptr<TCustomHighlighter> hl = CreateTokDumpHighlighter(TokDumpLangFromName("page"));
+    ASSERT_TRUE(hl);
+    TStringList lines;
+    lines.SetText("<p><script language=\"javascript\">\r\nvar a; /* c\r\n</script>x\r\n");
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buf, &size);
+    ASSERT_TRUE(out);
+    TokDump(*hl, lines, -1, out);
+    std::fclose(out);
+    const std::string text(buf, size);
+    std::free(buf);
+    EXPECT_EQ(text,
+              "#1 00000005\n"
+              "0\tSymbol\t<\n"
+              "1\tReserved word\tp\n"
+              "2\tSymbol\t>\n"
+              "3\tMarker\t<script language=\"javascript\">\n"
+              "#2 00010000\n"
+              "0\tReserved word\tvar\n"
+              "3\tSpace\t \n"
+              "4\tIdentifier\ta\n"
+              "5\tSymbol\t;\n"
+              "6\tSpace\t \n"
+              "7\tComment\t/* c\n"
+              "#3 00010001\n"
+              "0\tMarker\t</script>\n"
+              "9\tText\tx\n");
 }

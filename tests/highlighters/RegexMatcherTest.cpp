@@ -14,6 +14,37 @@ namespace {
 
 std::string S(const char* Text, size_t Length) { return std::string(Text, Length); }
 
+struct Found {
+    bool Matched = false;
+    TRegexMatcher::TSlots Slots{};
+};
+
+// The matcher alone, without the engine's shortcuts: a try at every start from the first
+// character to the last (the empty text once). False when the step limit cut it short.
+bool SearchAll(TRegexMatcher& M, const std::string& Text, Found& F, size_t MemoAfter = SIZE_MAX,
+               size_t StepLimit = SIZE_MAX)
+{
+    M.Begin(Text, MemoAfter, StepLimit);
+    const int len = static_cast<int>(Text.size());
+    for (int at = 0; at < (len == 0 ? 1 : len); ++at) {
+        TRegexMatcher::TSlots slots{};
+        slots.Start.fill(-1);
+        slots.End.fill(-1);
+        int end = 0;
+        const TRegexMatcher::TOutcome o = M.TryAt(at, slots, end);
+        if (o == TRegexMatcher::TOutcome::StepLimit)
+            return false;
+        if (o == TRegexMatcher::TOutcome::Match) {
+            F.Matched = true;
+            F.Slots = slots;
+            F.Slots.Start[0] = at;
+            F.Slots.End[0] = end;
+            return true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(RegexMatcher, Slots)
@@ -135,8 +166,9 @@ TEST(RegexMatcher, LongRepetitionsUseNoThreadStack)
     EXPECT_EQ(engine.MatchPosition(1), 999999);
 }
 
-// Searches that go back over the text again and again without remembered failures stay in
-// proportion to the text's length: doubling the text at most doubles the work.
+// Searches that would go back over the text again and again without remembered failures stay in
+// proportion to the text's length: doubling the text at most doubles the work. (The matcher alone:
+// Exec would see at once that some of these texts lack a character every match needs.)
 TEST(RegexMatcher, NestedRepeatsStayLinear)
 {
     struct Case {
@@ -158,16 +190,20 @@ TEST(RegexMatcher, NestedRepeatsStayLinear)
         size_t lengths[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             std::string text;
-            while (text.size() < static_cast<size_t>(100000 << k))
+            while (text.size() < static_cast<size_t>(40000 << k))
                 text += c.Piece;
             text += c.Tail;
             TRegexEngine engine;
             engine.SetExpression(c.Expr);
-            EXPECT_EQ(engine.Exec(text), !c.Tail.empty()) << c.Expr;
-            steps[k] = engine.MatchSteps();
+            TRegexMatcher matcher(engine.Program());
+            Found f;
+            ASSERT_TRUE(SearchAll(matcher, text, f));
+            EXPECT_EQ(f.Matched, !c.Tail.empty()) << c.Expr;
+            EXPECT_EQ(engine.Exec(text), f.Matched) << c.Expr;
+            steps[k] = matcher.Steps();
             lengths[k] = text.size();
         }
-        EXPECT_LE(steps[0], 200 * lengths[0]) << c.Expr << " on " << c.Piece;
+        EXPECT_LE(steps[0], 200 * lengths[0]) << c.Expr << " on " << c.Piece << ": " << steps[0];
         EXPECT_LE(static_cast<double>(steps[1]) / static_cast<double>(steps[0]),
                   2.2 * static_cast<double>(lengths[1]) / static_cast<double>(lengths[0]))
             << c.Expr << " on " << c.Piece << ": " << steps[0] << " then " << steps[1];
@@ -179,32 +215,6 @@ TEST(RegexMatcher, NestedRepeatsStayLinear)
 // so does Exec.
 TEST(RegexMatcher, RememberingFailuresChangesNoResult)
 {
-    struct Found {
-        bool Matched = false;
-        TRegexMatcher::TSlots Slots{};
-    };
-    const auto search = [](TRegexMatcher& M, const std::string& Text, size_t MemoAfter, Found& F) {
-        M.Begin(Text, MemoAfter, 2000000);
-        const int len = static_cast<int>(Text.size());
-        for (int at = 0; at < (len == 0 ? 1 : len); ++at) {
-            TRegexMatcher::TSlots slots{};
-            slots.Start.fill(-1);
-            slots.End.fill(-1);
-            int end = 0;
-            const TRegexMatcher::TOutcome o = M.TryAt(at, slots, end);
-            if (o == TRegexMatcher::TOutcome::StepLimit)
-                return false;
-            if (o == TRegexMatcher::TOutcome::Match) {
-                F.Matched = true;
-                F.Slots = slots;
-                F.Slots.Start[0] = at;
-                F.Slots.End[0] = end;
-                return true;
-            }
-        }
-        return true;
-    };
-
     TRegexGenerator gen(20240611);
     int compared = 0, matched = 0;
     for (int i = 0; i < 1500; ++i) {
@@ -217,9 +227,9 @@ TEST(RegexMatcher, RememberingFailuresChangesNoResult)
         for (int t = 0; t < 8; ++t) {
             const std::string text = gen.Text(t < 6 ? 10 : 60);
             Found plain, remembered;
-            if (!search(matcher, text, SIZE_MAX, plain))
+            if (!SearchAll(matcher, text, plain, SIZE_MAX, 2000000))
                 continue;
-            ASSERT_TRUE(search(matcher, text, 0, remembered));
+            ASSERT_TRUE(SearchAll(matcher, text, remembered, 0));
             SCOPED_TRACE(r.Ours + " against \"" + text + "\"");
             ASSERT_EQ(plain.Matched, remembered.Matched);
             ASSERT_EQ(engine.Exec(text), plain.Matched);
