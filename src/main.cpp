@@ -12,10 +12,12 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenCursor.h"
+#include "platform/ShellExecute.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtScreenCursor.h"
+#include "platform/qt/QtShellExecute.h"
 #include "platform/qt/QtWindowMessages.h"
 
 namespace {
@@ -29,10 +31,12 @@ public:
         SetClipboardBackend(&FClipboard);
         SetDialogsBackend(&FDialogs);
         SetWindowMessagesBackend(&FMessages);
+        SetShellExecuteBackend(&FShell);
         QtFontBackend::Install();
     }
     ~TBackends()
     {
+        SetShellExecuteBackend(nullptr);
         SetWindowMessagesBackend(nullptr);
         SetDialogsBackend(nullptr);
         SetClipboardBackend(nullptr);
@@ -46,6 +50,7 @@ private:
     QtClipboard FClipboard;
     QtDialogs FDialogs;
     QtWindowMessages FMessages;
+    QtShellExecute FShell;
 };
 
 }  // namespace

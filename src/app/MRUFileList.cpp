@@ -87,7 +87,11 @@ TMRUMenuItem::~TMRUMenuItem()
 
 // ---------------------------------------------------------------------------------------------
 
-TpyxMRUFileList::TpyxMRUFileList() : FAutoSaveName("\\Software\\My Application") {}
+TpyxMRUFileList::TpyxMRUFileList() : FAutoSaveName("\\Software\\My Application")
+{
+    // File names differ by letter case on this system: two such paths are two entries.
+    FItems.SetCaseSensitive(true);
+}
 
 TpyxMRUFileList::~TpyxMRUFileList()
 {

@@ -53,9 +53,6 @@ TfrmEditor::TfrmEditor(QWidget* Parent)
       cpHTML(std::make_unique<TCodeCompletionProposal>(std::make_unique<CompletionProposalForm>()))
 {
     frmEditor = this;
-    ShellOpen = [](const std::string& FileName) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(FileName)));
-    };
     ui->setupUi(this);
     SetupChrome();
     ConnectHandlers();

@@ -100,9 +100,6 @@ public:
     // The answer to a message of another instance of the program.
     intptr_t DefaultHandler(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
 
-    // How the browser preview opens a page (the shell's "open"); tests replace it.
-    std::function<void(const std::string& FileName)> ShellOpen;
-
     // The dialogs' settings.
     static TFileDialogSpec OpenDialog();
     static TFileDialogSpec SaveDialog();

@@ -21,6 +21,7 @@
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
+#include "platform/ShellExecute.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtText.h"
@@ -454,8 +455,7 @@ void TfrmEditor::btnURLClick()
         AddMessage(0, 0, "\"" + path + SNotHtml);
         return;
     }
-    if (ShellOpen)
-        ShellOpen(path);
+    ShellExecuteOpen(path);
 }
 
 void TfrmEditor::EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift)

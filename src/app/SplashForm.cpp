@@ -1,13 +1,12 @@
 #include "SplashForm.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QUrl>
 
 #include "KivUtils.h"
 #include "platform/AppPaths.h"
+#include "platform/ShellExecute.h"
 #include "platform/qt/QtText.h"
 #include "ui_SplashForm.h"
 
@@ -77,7 +76,7 @@ void TfrmSplash::Image1Click() { close(); }
 
 void TfrmSplash::lblWebSiteClick()
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(ui->lblWebSite->text()));
+    ShellExecuteOpen(FromQString(ui->lblWebSite->text()));
 }
 
 bool TfrmSplash::eventFilter(QObject* Watched, QEvent* Event)

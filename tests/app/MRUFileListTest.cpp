@@ -190,13 +190,14 @@ TEST(MRUFileList, AddItem)
     };
     const Case cases[] = {
         {"newest first", true, 5, {"/d/a.htm", "/d/b.htm"}, {"/d/b.htm", "/d/a.htm"}},
-        {"a path in other letter case moves up with its old case", true, 5,
-         {"/d/A.htm", "/d/b.htm", "/d/a.HTM"}, {"/d/A.htm", "/d/b.htm"}},
+        {"a path in other letter case is another file", true, 5,
+         {"/d/A.htm", "/d/b.htm", "/d/a.HTM"}, {"/d/a.HTM", "/d/b.htm", "/d/A.htm"}},
+        {"the same path moves up", true, 5, {"/d/a.htm", "/d/b.htm", "/d/a.htm"}, {"/d/a.htm", "/d/b.htm"}},
         {"the eleventh path pushes the oldest out", true, 10,
          {"/0", "/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/10"},
          {"/10", "/9", "/8", "/7", "/6", "/5", "/4", "/3", "/2", "/1"}},
         {"a reused path does not push anything out", true, 2, {"/a", "/b", "/a"}, {"/a", "/b"}},
-        {"at the bottom", false, 5, {"/a", "/b", "/A"}, {"/b", "/a"}},
+        {"at the bottom", false, 5, {"/a", "/b", "/a"}, {"/b", "/a"}},
         {"at the bottom, the top one is pushed out", false, 2, {"/a", "/b", "/c"}, {"/b", "/c"}},
     };
     for (const Case& c : cases) {

@@ -35,6 +35,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtText.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSandbox.h"
 
@@ -99,7 +100,6 @@ protected:
     {
         SetCommandLine(Args);
         Window = std::make_unique<TfrmEditor>();
-        Window->ShellOpen = [this](const std::string& FileName) { Opened.push_back(FileName); };
         Window->show();
         QApplication::processEvents();
         return *Window;
@@ -167,7 +167,8 @@ protected:
 
     ScriptedDialogs Dialogs;
     std::unique_ptr<TfrmEditor> Window;
-    std::vector<std::string> Opened;
+    RecordingShell Shell;
+    std::vector<std::string>& Opened = Shell.Opened;
     std::string FOldFolder;
 };
 

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QDesktopServices>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/SplashForm.h"
 #include "platform/AppPaths.h"
+#include "platform/qt/QtText.h"
+#include "support/RecordingShell.h"
 
 // A version block for this test binary, laid out as the build lays out the executable's, so that
 // the splash window reads a version from a real executable file.
@@ -19,26 +19,6 @@ __attribute__((section(".orvane_version"), used)) static const char kSplashTestV
     "\\StringFileInfo\\040904E4\\FileVersion=4.3.2.1\n";
 
 namespace {
-
-// Where the web-site label sends its address.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    std::vector<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl& Url) { Opened.push_back(Url); }
-};
 
 QLabel* Label(QWidget* Form, const char* Name) { return Form->findChild<QLabel*>(QString::fromLatin1(Name)); }
 
@@ -68,7 +48,7 @@ TEST(SplashForm, ShowsThePictureAndTheExecutablesVersion)
 // it and leaves the window open.
 TEST(SplashForm, ClicksCloseTheWindowExceptOnTheWebAddress)
 {
-    UrlCatcher urls;
+    RecordingShell shell;
     for (const char* name : {"Image1", "lblVersion", "Label2", "Label3", "Label5"}) {
         QPointer<TfrmSplash> splash = new TfrmSplash;
         splash->show();
@@ -76,9 +56,9 @@ TEST(SplashForm, ClicksCloseTheWindowExceptOnTheWebAddress)
         QLabel* web = Label(splash, "lblWebSite");
         Click(web);
         EXPECT_TRUE(splash->isVisible()) << name;
-        ASSERT_EQ(urls.Opened.size(), 1u) << name;
-        EXPECT_EQ(urls.Opened[0], QUrl::fromUserInput(web->text())) << name;
-        urls.Opened.clear();
+        ASSERT_EQ(shell.Opened.size(), 1u) << name;
+        EXPECT_EQ(shell.Opened[0], FromQString(web->text())) << name;
+        shell.Opened.clear();
 
         Click(Label(splash, name));
         EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000)) << name;
@@ -104,4 +84,3 @@ TEST(SplashForm, TheAboutBoxIsCreatedAnewEachTime)
     EXPECT_TRUE(shown[1].isNull());
 }
 
-#include "SplashFormTest.moc"
