@@ -56,6 +56,7 @@ TfrmEditor::TfrmEditor(QWidget* Parent)
     ui->setupUi(this);
     SetupChrome();
     ConnectHandlers();
+    ConnectPalette();
     Guard([&] { FormCreate(); });
     // Other instances of the program find this window and hand it their files.
     FMessageServer = std::make_unique<TWindowMessageServer>(
@@ -190,6 +191,8 @@ void TfrmEditor::ConnectHandlers()
         {ui->InsertFile1, &TfrmEditor::InsertFile1Click},
         {ui->btnURL, &TfrmEditor::btnURLClick},
         {ui->mnuInspector, &TfrmEditor::mnuInspectorClick},
+        {ui->mnuPrettyHTML, &TfrmEditor::mnuPrettyHTMLClick},
+        {ui->tbtnPrettyHTML, &TfrmEditor::tbtnPrettyHTMLClick},
         {ui->About1, &TfrmEditor::About1Click},
     };
     for (const TBinding& b : bindings) {
@@ -252,6 +255,8 @@ void TfrmEditor::FormCreate()
         for (const std::string& word : ReadAutoCompleteList(settings))
             words.Add(word);
     }
+    // May ask the user: the associations are offered at every start until they exist.
+    AssociateFileTypes(false);
 
     setWindowState(winState == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 

@@ -9,6 +9,9 @@
 #include "HighlighterChoice.h"
 #include "MRUFileList.h"
 #include "MessagesForm.h"
+#include "Settings.h"
+#include "TagInsertion.h"
+#include "uRegistry.h"
 #include "editor/CodeEdit.h"
 #include "platform/Dialogs.h"
 
@@ -64,13 +67,17 @@ public:
     // A project by its extension, anything else as a document; then the current editor gets the
     // focus.
     void OpenFileByName(const std::string& FileName);
-    // Reads the file into the current editor and chooses its highlighter.
+    // Reads the file into the current editor through the load pipeline (tab expansion, tag case,
+    // the META GENERATOR line, Pretty HTML for HTML files), with its progress in status panel 0;
+    // a code-snippet file gets its mark and, when missing, its header. Then chooses the
+    // highlighter.
     void LoadFileIntoEditor(const std::string& FileName);
     // False when the user cancelled, or the document could not be saved.
     bool CloseCurrentDocument();
     bool CloseAllDocuments();
     void ResetToUntitled();
-    // Saves the current editor to FileName (atomically). On failure the message is shown, the file
+    // Saves the current editor to FileName (atomically; an HTML file is written unindented when
+    // the settings ask for it, in the same replacement). On failure the message is shown, the file
     // on disk is left as it was and the document stays modified; false then.
     bool SaveEditorToFile(const std::string& FileName);
     // Save, or Save As for an untitled document; false when it was cancelled or failed.
@@ -78,11 +85,23 @@ public:
     bool SaveCurrentDocumentAs();
     void UpdateModifiedPanel();
 
+    // ---- tag insertion ------------------------------------------------------------------------
+    // Puts Open + the selected text + Close into the current document in place of the selection
+    // ("|" in the parts places the caret); nothing without a document.
+    void InsertTag(const std::string& Open, const std::string& Close);
+    // The same, for texts that hold literal pieces (values the user typed).
+    void InsertTag(const TTagPieces& Open, const TTagPieces& Close);
+
     // ---- highlighters and appearance ----------------------------------------------------------
     THighlighterChoice& Highlighters() { return FHighlighters; }
     void SetHighlighterByExt(const std::string& FileName);
     void ApplyHighlighter(TCustomHighlighter& H);
     void ApplyEditorSettings();
+
+    // ---- file associations --------------------------------------------------------------------
+    // Without Forced: asks to create the associations when they are missing. With Forced: writes
+    // them without asking and confirms.
+    void AssociateFileTypes(bool Forced);
 
     // ---- messages -----------------------------------------------------------------------------
     void AddMessage(int Line, int Column, const std::string& Text);
@@ -136,6 +155,17 @@ public:
     void EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void EditorMouseUp(TObject* Sender, TCustomCodeEdit::TMouseButton Button, TShiftState Shift, int X, int Y);
     void pyxMRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
+    // Pretty HTML on the current document's lines.
+    void mnuPrettyHTMLClick();
+    void tbtnPrettyHTMLClick();
+    // The tag palette's handlers that build their text (the fixed ones are bound by a table).
+    void tbtnCodeClick();
+    void tbtnTableHeaderClick();
+    void tbtnRowSpanClick();
+    void tbtnColSpanClick();
+    void tbtnWidthClick();
+    // The insert-row button and the table-row menu: a row of as many cells as the sender's tag.
+    void CreateTableRow(QAction* Sender);
 
 protected:
     bool event(QEvent* E) override;
@@ -156,6 +186,9 @@ private:
     int IndexOfEditor(const TObject* Editor) const;
     void ShowEditorPopup(CodeEditWidget* Widget, const QPoint& Pos);
     void OpenWordAtCaret();
+    // Shift+Enter and Alt+Enter released in an editor.
+    void InsertTagsForEnter(uint16_t Key, TShiftState Shift);
+    void ConnectPalette();
     // The template of new documents, when there is one.
     std::string TemplateFileName() const;
 
@@ -165,6 +198,9 @@ private:
     std::unique_ptr<TCodeCompletionProposal> cpHTML;
     std::unique_ptr<QtMRUMenu> FReopenAnchor;
     TpyxMRUFileList pyxMRUFileList;
+    // Read once, when the program starts.
+    TPrettyHtmlOptions FPrettyHtmlOptions = ReadPrettyHtmlOptions();
+    TuRegistry uRegistryData{TRootKey::rkClassesRoot};
     std::unique_ptr<TWindowMessageServer> FMessageServer;
 
     QTimer* tmrUpdate = nullptr;

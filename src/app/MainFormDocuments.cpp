@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include "IniFontFile.h"
+#include "LoadPipeline.h"
 #include "MainForm.h"
 #include "MainFormImages.h"
+#include "PrettyHTML.h"
 #include "ProgramStart.h"
 #include "Settings.h"
 #include "SnipUtil.h"
@@ -21,6 +23,7 @@
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
+#include "platform/ScreenCursor.h"
 #include "platform/ShellExecute.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
@@ -219,14 +222,49 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     TCustomCodeEdit* editor = CurrentEditor();
     if (!editor)
         return;
-    TStringList lines;
-    lines.LoadFromFile(FileName);
-    editor->Lines().Assign(lines);
+    const TLoadOptions options = ReadLoadOptions(FPrettyHtmlOptions);
+    {
+        const THourGlass hourGlass;
+        TStringList lines;
+        lines.LoadFromFile(FileName);
+        ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
+            FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
+            FStatusPanels[0]->repaint();
+        });
+        editor->Lines().Assign(lines);
+    }
+    if (IsSnippetFile(FileName)) {
+        auto mark = std::make_unique<TCodeEditMark>(editor);
+        mark->SetLine(1);
+        mark->SetColumn(1);
+        mark->SetImageIndex(SnippetMarkImage);
+        mark->SetInternalImage(editor->BookMarkOptions().BookmarkImages() == nullptr);
+        mark->SetVisible(true);
+        if (NeedsSnippetHeader(editor->Lines().Count() > 0 ? editor->Lines()[0] : std::string())) {
+            editor->Lines().Insert(0, SnippetHeader);
+            editor->SetModified(true);
+        }
+        editor->Marks().Place(std::move(mark));
+    }
     try {
         SetHighlighterByExt(FileName);
     } catch (const Exception&) {
     }
 }
+
+void TfrmEditor::mnuPrettyHTMLClick()
+{
+    TCustomCodeEdit* editor = CurrentEditor();
+    if (!editor)
+        return;
+    const TPaintLockGuard lock(*editor);
+    // The reformat records no undo item, so the items recorded before it no longer fit the text
+    // once it has changed lines: undoing them would damage the text, and they go.
+    if (PrettyFormatLines(editor->Lines(), FPrettyHtmlOptions))
+        editor->ClearUndo();
+}
+
+void TfrmEditor::tbtnPrettyHTMLClick() { ui->mnuPrettyHTML->trigger(); }
 
 void TfrmEditor::OpenFileByName(const std::string& FileName)
 {
@@ -262,8 +300,17 @@ bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
     if (!editor)
         return false;
     try {
-        // The file is replaced atomically: a failure leaves the old one whole.
-        editor->Lines().SaveToFile(FileName);
+        // The file is replaced atomically: a failure leaves the old one whole. An HTML page is
+        // written without its indentation (the editor keeps it) in that same replacement, so
+        // that no failure can leave a half-written page behind.
+        if (ReadUnPrettyHTMLOnSave() && ExtensionContains(FileName, "HTM") && UnindentOnSaveEnabled()) {
+            TStringList lines;
+            lines.AddStrings(editor->Lines());
+            UnindentHTMLLines(lines);
+            lines.SaveToFile(FileName);
+        } else {
+            editor->Lines().SaveToFile(FileName);
+        }
     } catch (const Exception& E) {
         Dialogs().MessageBox(E.Message(), ApplicationTitle, MB_OK | MB_ICONHAND);
         return false;
@@ -466,8 +513,8 @@ void TfrmEditor::EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift)
             const TCustomCodeEdit& editor = widget->Editor();
             FStatusPanels[0]->setText(QStringLiteral("Line: %1  Col: %2").arg(editor.CaretY()).arg(editor.CaretX()));
         }
-        // Shift+Enter and Alt+Enter insert line-break and paragraph tags once tags can be
-        // inserted; Ctrl+Enter opens the file named at the caret.
+        InsertTagsForEnter(Key, Shift);
+        // Ctrl+Enter opens the file named at the caret.
         if (Key == VK_RETURN && (Shift & ssCtrl) && CurrentEditor())
             OpenWordAtCaret();
     });

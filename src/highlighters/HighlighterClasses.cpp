@@ -3,6 +3,7 @@
 #include "CssHighlighter.h"
 #include "HTMLHighlighter.h"
 #include "JScriptHighlighter.h"
+#include "MultiHighlighter.h"
 #include "PHPHighlighter.h"
 #include "PerlHighlighter.h"
 #include "VBScriptHighlighter.h"
@@ -16,4 +17,5 @@ void RegisterHighlighterClasses()
     RegisterHighlighterClass<TVBScriptHighlighter>();
     RegisterHighlighterClass<TPerlHighlighter>();
     RegisterHighlighterClass<TPHPHighlighter>();
+    RegisterHighlighterClass<TMultiHighlighter>();
 }

@@ -273,19 +273,10 @@ void TMultiHighlighter::Compile()
 // Every match of one expression in the line, left to right. The search resumes one character
 // after the end of a match, so two matches with nothing between them make one marker, and an
 // empty match still moves on. Each search sees the rest of the line up to its first NUL.
-void TMultiHighlighter::FindMarkers(std::string_view Line, size_t Nul, TCompiled& Expr, int Scheme, bool Open,
-                                    uint64_t LineBytes)
+void TMultiHighlighter::FindMarkers(std::string_view Line, size_t Nul, const TCompiled& Expr, int Scheme, bool Open)
 {
     if (!Expr.Error.empty())
         throw Exception(Expr.Error);
-    // An expression that needs bytes the line lacks finds nothing in any part of it. (One
-    // without a program is still searched, so that it raises its error.)
-    if (FByteFilter && Expr.Engine->HasProgram())
-        for (size_t i = 0; i < Expr.Required.size(); ++i)
-            if (!(Expr.Required[i] & LineBytes)) {
-                std::swap(Expr.Required[0], Expr.Required[i]);
-                return;
-            }
     const size_t size = Line.size();
     size_t nul = Nul;
     size_t offset = 0;
@@ -311,14 +302,34 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     const size_t nul = NewValue.find('\0');
     Compile();
     uint64_t bytes = 0;
-    if (FByteFilter)
-        for (const char c : NewValue)
+    if (FByteFilter) {
+        // (Stopping once every byte looked for was seen also keeps the loop a plain one.)
+        for (const char c : NewValue) {
             bytes |= FByteBit[static_cast<uint8_t>(c)];
+            if (bytes == ~uint64_t(0))
+                break;
+        }
+    }
+    // An expression that needs bytes the line lacks finds nothing in any part of it. (One
+    // without a program is still searched, so that it raises its error.)
+    const auto mayMatch = [&](TCompiled& Expr) {
+        if (!FByteFilter || !Expr.Error.empty() || !Expr.Engine->HasProgram())
+            return true;
+        for (size_t i = 0; i < Expr.Required.size(); ++i)
+            if (!(Expr.Required[i] & bytes)) {
+                if (i > 0)
+                    std::swap(Expr.Required[0], Expr.Required[i]);
+                return false;
+            }
+        return true;
+    };
     try {
         for (size_t i = 0; i < FStartExprs.size(); ++i)
-            FindMarkers(NewValue, nul, FStartExprs[i], static_cast<int>(i), true, bytes);
+            if (mayMatch(FStartExprs[i]))
+                FindMarkers(NewValue, nul, FStartExprs[i], static_cast<int>(i), true);
         for (size_t i = 0; i < FEndExprs.size(); ++i)
-            FindMarkers(NewValue, nul, FEndExprs[i], static_cast<int>(i), false, bytes);
+            if (mayMatch(FEndExprs[i]))
+                FindMarkers(NewValue, nul, FEndExprs[i], static_cast<int>(i), false);
     } catch (...) {
         std::stable_sort(FMarkers.begin(), FMarkers.end(), byPosition);
         FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken

@@ -146,7 +146,7 @@ private:
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
     void Compile();
-    void FindMarkers(std::string_view Line, size_t Nul, TCompiled& Expr, int Scheme, bool Open, uint64_t LineBytes);
+    void FindMarkers(std::string_view Line, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
     int FindMarker(size_t From, int Position, int Scheme) const;
     size_t StretchEnd(int Scheme) const;
     void DropSession() { FSession = nullptr; }

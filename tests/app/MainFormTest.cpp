@@ -76,6 +76,10 @@ protected:
         SetCommandLine({});
         char cwd[4096];
         FOldFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        // The file associations exist, so that no start asks about them.
+        Registry reg(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.OpenKey("\\htmlfile\\shell\\Brisel", true));
+        reg.WriteString("", "Edit with &Orvane");
     }
     void TearDown() override
     {
@@ -215,7 +219,7 @@ TEST_F(MainForm, MenusAndButtonsExistWithTheirCaptionsAndShortcuts)
              {"Addtoproject1", "&Add to project", "", false},
              {"Updatecodesnippets1", "&Update code snippets...", "", false},
              {"mnuInspector", "&Inspector", "F11", true},
-             {"mnuPrettyHTML", "&Pretty HTML", "", false},
+             {"mnuPrettyHTML", "&Pretty HTML", "", true},
              {"Bodysnatcher1", "&Body snatcher...", "", false},
              {"SnippetrecoveryWizard1", "&Snippet recovery Wizard...", "", false},
              {"About1", "&About...", "", true},
@@ -223,11 +227,11 @@ TEST_F(MainForm, MenusAndButtonsExistWithTheirCaptionsAndShortcuts)
              {"btnPrint", "Print", "", false},
              {"btnFind", "Find", "", false},
              {"btnReplace", "Replace", "", false},
-             {"tbtnPrettyHTML", "Pretty HTML", "", false},
+             {"tbtnPrettyHTML", "Pretty HTML", "", true},
              {"btnURL", "Open to Browser", "", true},
-             {"tbtnBold", "Bold", "", false},
-             {"tbtnCode", "Code", "", false},
-             {"tbtnDefTopic", "Definition topic", "", false},
+             {"tbtnBold", "Bold", "", true},
+             {"tbtnCode", "Code", "", true},
+             {"tbtnDefTopic", "Definition topic", "", true},
          }) {
         const QAction* a = Action(c.Name);
         ASSERT_NE(a, nullptr) << c.Name;

@@ -37,6 +37,11 @@ protected:
         std::filesystem::copy_file(ORVANE_EXECUTABLE, Bin + "orvane");
         std::filesystem::permissions(Bin + "orvane", std::filesystem::perms::owner_all);
         TestSandbox::WriteFile("bin/orvane.ini", "[Options]\r\nWinState=0\r\n");
+        // The file associations exist: otherwise the program asks about them before its window
+        // comes up, and nobody answers here.
+        Registry reg(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.OpenKey("\\htmlfile\\shell\\Brisel", true));
+        reg.WriteString("", "Edit with &Orvane");
     }
     void TearDown() override
     {

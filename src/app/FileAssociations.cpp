@@ -1,0 +1,289 @@
+#include "FileAssociations.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// The file types that get the verb, in the order they are written.
+constexpr const char* VerbFileTypes[] = {"htmlfile", "httfile", "jsfile"};
+
+// What the desktop knows those types and our own two by. HTML templates have no type of their
+// own there: their content makes them HTML pages. Scripts are listed under both names the MIME
+// database has used for them.
+constexpr char ProjectMimeType[] = "text/x-orvane-project";
+constexpr char SnippetMimeType[] = "text/x-orvane-snippet";
+constexpr const char* AssociatedMimeTypes[] = {"text/html", "application/javascript", "text/javascript",
+                                               ProjectMimeType, SnippetMimeType};
+
+constexpr char SNotInDesktopEntry[] = "The program's path cannot be written in a desktop entry: ";
+
+TDesktopCacheUpdater& CacheUpdater()
+{
+    static TDesktopCacheUpdater updater;
+    return updater;
+}
+
+bool IsUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n;
+        unsigned min;
+        unsigned cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, min = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, min = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, min = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size())
+            return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// One argument of an Exec key: always quoted, with the characters that are special inside quotes
+// escaped, and "%" doubled so that it is not taken for a field code.
+std::string ExecArgument(std::string_view Arg)
+{
+    std::string quoted = "\"";
+    for (const char c : Arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+        if (c == '%')
+            quoted += '%';
+    }
+    return quoted + "\"";
+}
+
+// A value of type string: the escapes of the desktop entry format, which a reader undoes before
+// anything else (so the backslashes of a quoted argument are doubled once more).
+std::string StringValue(std::string_view Value, const std::string& What)
+{
+    if (!IsUtf8(Value))
+        throw EConvertError(SNotInDesktopEntry + What);
+    std::string r;
+    for (const char c : Value) {
+        switch (c) {
+        case '\\':
+            r += "\\\\";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\t':
+            r += "\\t";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                throw EConvertError(SNotInDesktopEntry + What);
+            r += c;
+        }
+    }
+    return r;
+}
+
+std::string ExeNameForMessages(const std::string& ExeName)
+{
+    // The path is shown as the message's text; its control characters would break the box.
+    std::string r;
+    for (const char c : ExeName)
+        r += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return r;
+}
+
+// Runs a program found on the search path with its output thrown away; false when it could not be
+// started.
+bool RunQuietly(const std::vector<std::string>& Args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : Args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (started) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return started;
+}
+
+}  // namespace
+
+// ---- registry --------------------------------------------------------------------------------
+
+bool FileAssociationsPresent(TuRegistry& Registry)
+{
+    Registry.SetRoot(TRootKey::rkClassesRoot);
+    Registry.SetKey(SAssociationVerbKey);
+    return Registry.HasDefaultValue();
+}
+
+std::string WriteFileAssociations(TuRegistry& Registry)
+{
+    std::string firstFailure;
+    auto failed = [&firstFailure](const std::string& Reason) {
+        if (firstFailure.empty())
+            firstFailure = Reason.empty() ? std::string(SAssociationFailed) : Reason;
+    };
+    Registry.SetRoot(TRootKey::rkClassesRoot);
+    for (const char* type : VerbFileTypes) {
+        const std::string verb = std::string("\\") + type + "\\shell\\Brisel\\";
+        Registry.SetKey(verb);
+        if (!Registry.WriteString("", SAssociationVerb))
+            failed(Registry.LastError());
+        Registry.SetKey(verb + "command");
+        if (!Registry.WriteString("", ShellOpenCommand()))
+            failed(Registry.LastError());
+    }
+    if (!Registry.RegisterFileType(".bsj", "Brisel.Project", "Brisel project", "text/plain", true, 1))
+        failed(Registry.LastError());
+    if (!Registry.RegisterFileType(".bcn", "Brisel.CodeSnippet", "Brisel Code Snippet", "text/plain", true, 1))
+        failed(Registry.LastError());
+    try {
+        WriteDesktopEntry();
+    } catch (const Exception& E) {
+        failed(E.Message());
+    }
+    return firstFailure;
+}
+
+void AssociateFileTypes(TuRegistry& Registry, bool Forced)
+{
+    if (FileAssociationsPresent(Registry) && !Forced)
+        return;
+    if (!Forced && BeepAndAsk(SAssociateQuestion, "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const std::string failure = WriteFileAssociations(Registry);
+    if (!failure.empty()) {
+        Dialogs().Beep(MB_ICONHAND);
+        Dialogs().MessageBox(std::string(SAssociationFailed) + "\n" + failure, "Error", MB_OK | MB_ICONHAND);
+        return;
+    }
+    if (Forced) {
+        Dialogs().Beep(MB_ICONEXCLAMATION);
+        Dialogs().MessageBox(SFilesAssociated, "Information", MB_OK | MB_ICONASTERISK);
+    }
+}
+
+// ---- desktop ----------------------------------------------------------------------------------
+
+std::string UserDataFolder()
+{
+    // A relative XDG folder is not valid and is ignored, as the desktop ignores it.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return IncludeTrailingPathDelimiter(xdg);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return IncludeTrailingPathDelimiter(home) + ".local/share/";
+    return "/tmp/";
+}
+
+std::string DesktopEntryFileName() { return UserDataFolder() + "applications/orvane.desktop"; }
+
+std::string MimePackageFileName() { return UserDataFolder() + "mime/packages/orvane.xml"; }
+
+std::string DesktopEntryText(const std::string& ExeName)
+{
+    std::string types;
+    for (const char* type : AssociatedMimeTypes)
+        types += std::string(type) + ";";
+    // Not shown in the menus: like the verb, it only offers the program for files of those types.
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Orvane\n"
+           "Comment=Edit with Orvane\n"
+           "Exec=" +
+           StringValue(ExecArgument(ExeName) + " %f", ExeNameForMessages(ExeName)) +
+           "\n"
+           "Terminal=false\n"
+           "NoDisplay=true\n"
+           "MimeType=" +
+           types + "\n";
+}
+
+std::string MimePackageText()
+{
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"") +
+           ProjectMimeType +
+           "\">\n"
+           "    <comment>Brisel project</comment>\n"
+           "    <sub-class-of type=\"text/plain\"/>\n"
+           "    <glob pattern=\"*.bsj\"/>\n"
+           "  </mime-type>\n"
+           "  <mime-type type=\"" +
+           SnippetMimeType +
+           "\">\n"
+           "    <comment>Brisel Code Snippet</comment>\n"
+           "    <sub-class-of type=\"text/plain\"/>\n"
+           "    <glob pattern=\"*.bcn\"/>\n"
+           "  </mime-type>\n"
+           "</mime-info>\n";
+}
+
+void WriteDesktopEntry()
+{
+    const std::string entry = DesktopEntryText(AppPaths::ExeName());
+    const std::string entryFile = DesktopEntryFileName(), packageFile = MimePackageFileName();
+    ForceDirectories(ExtractFilePath(entryFile));
+    ForceDirectories(ExtractFilePath(packageFile));
+    WriteFileAtomically(packageFile, MimePackageText());
+    WriteFileAtomically(entryFile, entry);
+    const std::string folder = UserDataFolder();
+    if (const TDesktopCacheUpdater& updater = CacheUpdater())
+        updater(folder);
+    else
+        RunDesktopCacheTools(folder);
+}
+
+void SetDesktopCacheUpdater(TDesktopCacheUpdater Updater) { CacheUpdater() = std::move(Updater); }
+
+void RunDesktopCacheTools(const std::string& DataFolder)
+{
+    // Either tool may be missing: the files then take effect when the desktop next rebuilds its
+    // caches.
+    RunQuietly({"update-mime-database", DataFolder + "mime"});
+    RunQuietly({"update-desktop-database", DataFolder + "applications"});
+}

@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/FileAssociations.h"
+#include "app/MainForm.h"
+#include "app/ProgramStart.h"
+#include "app/uRegistry.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "platform/RegistryStore.h"
+#include "platform/StringList.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+const std::string Question =
+    "message \"Confirm\" \"Orvane is not setup to edit HTML files, create this link?\" " +
+    std::to_string(MB_YESNO | MB_ICONQUESTION);
+const std::string QuestionBeep = "beep " + std::to_string(MB_ICONQUESTION);
+const std::string Notice =
+    "message \"Information\" \"The files are now associated with Orvane.\" " + std::to_string(MB_OK | MB_ICONASTERISK);
+const std::string NoticeBeep = "beep " + std::to_string(MB_ICONEXCLAMATION);
+
+std::string Exe() { return TestSandbox::AppFolder() + "orvane"; }
+
+// Every value below Path of the classes root as stored on disk, depth first in the store's order,
+// one line each: "key name=data" ("@" for the default value).
+void DumpKey(Registry& Reg, const std::string& Path, std::vector<std::string>& Out)
+{
+    ASSERT_TRUE(Reg.OpenKeyReadOnly("\\" + Path)) << Path;
+    TStringList names;
+    Reg.GetValueNames(names);
+    for (const std::string& name : names.ToVector())
+        Out.push_back(Path + " " + (name.empty() ? "@" : name) + "=" +
+                      (Reg.GetDataType(name) == TRegDataType::rdInteger ? std::to_string(Reg.ReadInteger(name))
+                                                                        : Reg.ReadString(name)));
+    TStringList keys;
+    Reg.GetKeyNames(keys);
+    for (const std::string& key : keys.ToVector())
+        DumpKey(Reg, Path.empty() ? key : Path + "\\" + key, Out);
+}
+std::vector<std::string> ClassesRoot()
+{
+    // Read afresh from the file, so that what was only held in memory does not count.
+    RegistryStore::ResetStores();
+    Registry reg(RegistryRoot::ClassesRoot);
+    std::vector<std::string> out;
+    DumpKey(reg, "", out);
+    return out;
+}
+
+std::vector<std::string> AllEntries()
+{
+    const std::string open = Exe() + " \"%1\"";
+    return {
+        "htmlfile\\shell\\Brisel @=Edit with &Orvane",
+        "htmlfile\\shell\\Brisel\\command @=" + open,
+        "httfile\\shell\\Brisel @=Edit with &Orvane",
+        "httfile\\shell\\Brisel\\command @=" + open,
+        "jsfile\\shell\\Brisel @=Edit with &Orvane",
+        "jsfile\\shell\\Brisel\\command @=" + open,
+        ".bsj @=Brisel.Project",
+        "Brisel.Project @=Brisel project",
+        "Brisel.Project Content Type=text/plain",
+        "Brisel.Project\\DefaultIcon @=" + Exe() + ",1",
+        "Brisel.Project\\QuickView @=*",
+        "Brisel.Project\\shell\\open\\command @=" + open,
+        ".bcn @=Brisel.CodeSnippet",
+        "Brisel.CodeSnippet @=Brisel Code Snippet",
+        "Brisel.CodeSnippet Content Type=text/plain",
+        "Brisel.CodeSnippet\\DefaultIcon @=" + Exe() + ",1",
+        "Brisel.CodeSnippet\\QuickView @=*",
+        "Brisel.CodeSnippet\\shell\\open\\command @=" + open,
+    };
+}
+// Makes writing a store or a file under Folder fail, also for root: a plain file stands where the
+// folder should be.
+void BlockFolder(const std::string& Folder)
+{
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(std::filesystem::path(Folder).parent_path());
+    TestSandbox::WriteFile(Folder.substr(TestSandbox::Folder().size()), "not a folder");
+}
+std::string ConfigHome() { return std::getenv("XDG_CONFIG_HOME"); }
+std::string DataHome() { return IncludeTrailingPathDelimiter(std::getenv("XDG_DATA_HOME")); }
+
+// The arguments of a desktop entry's Exec value as a desktop reads them: the string escapes are
+// undone first, then the quoting, then "%%" becomes "%".
+std::vector<std::string> ExecArguments(const std::string& Value)
+{
+    std::string unescaped;
+    for (size_t i = 0; i < Value.size(); ++i) {
+        if (Value[i] == '\\' && i + 1 < Value.size()) {
+            const char c = Value[++i];
+            unescaped += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c == 's' ? ' ' : c;
+        } else {
+            unescaped += Value[i];
+        }
+    }
+    std::vector<std::string> args;
+    std::string arg;
+    bool inArg = false, quoted = false;
+    for (size_t i = 0; i < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else if (c == '\\' && i + 1 < unescaped.size())
+                arg += unescaped[++i];
+            else
+                arg += c;
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else if (c == ' ') {
+            if (inArg)
+                args.push_back(arg);
+            arg.clear();
+            inArg = false;
+        } else {
+            arg += c;
+            inArg = true;
+        }
+    }
+    if (inArg)
+        args.push_back(arg);
+    for (std::string& a : args)
+        for (size_t p = a.find("%%"); p != std::string::npos; p = a.find("%%", p + 1))
+            a.erase(p, 1);
+    return args;
+}
+std::string EntryValue(const std::string& Entry, const std::string& Key)
+{
+    TStringList lines;
+    lines.SetText(Entry);
+    for (const std::string& line : lines.ToVector())
+        if (line.rfind(Key + "=", 0) == 0)
+            return line.substr(Key.size() + 1);
+    return "<missing>";
+}
+
+class FileAssociations : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDesktopCacheUpdater([this](const std::string& Folder) { Updates.push_back(Folder); });
+    }
+    void TearDown() override { SetDesktopCacheUpdater(nullptr); }
+
+    ScriptedDialogs Dialogs;
+    std::vector<std::string> Updates;
+    TuRegistry Reg{TRootKey::rkClassesRoot};
+};
+
+}  // namespace
+
+// ---- the registry component ----------------------------------------------------------------------
+
+// Writes create the key; reads open it too (creating it), and give the default only when reading
+// fails. The machine-wide roots are not kept: nothing opens under them.
+TEST_F(FileAssociations, TheRegistryComponentReadsAndWritesStrings)
+{
+    Reg.SetKey("\\one\\two\\");
+    EXPECT_TRUE(Reg.WriteString("", "default"));
+    EXPECT_TRUE(Reg.WriteString("Named", "value"));
+    EXPECT_TRUE(Reg.LastError().empty());
+    EXPECT_EQ(Reg.ReadString("", "d"), "default");
+    EXPECT_EQ(Reg.ReadString("Named", "d"), "value");
+    EXPECT_EQ(Reg.ReadString("missing", "d"), "") << "a missing value of an open key is empty";
+    EXPECT_TRUE(Reg.HasDefaultValue());
+
+    Reg.SetKey("three");
+    EXPECT_FALSE(Reg.HasDefaultValue());
+    {
+        Registry reg(RegistryRoot::ClassesRoot);
+        EXPECT_TRUE(reg.KeyExists("\\three")) << "a mere read creates the key";
+        ASSERT_TRUE(reg.OpenKey("\\three", false));
+        reg.WriteInteger("Number", 7);
+    }
+    EXPECT_EQ(Reg.ReadString("Number", "d"), "d") << "a value of another type is a failure, ignored";
+    EXPECT_EQ(ClassesRoot(),
+              (std::vector<std::string>{"one\\two @=default", "one\\two Named=value", "three Number=7"}));
+
+    // The current user's root is the other store.
+    TuRegistry user;
+    EXPECT_EQ(user.Root(), TRootKey::rkCurrentUser);
+    user.SetKey("Software\\Test");
+    EXPECT_TRUE(user.WriteString("x", "y"));
+    EXPECT_TRUE(RegistryStore::ForRoot(RegistryRoot::CurrentUser).KeyExists({"Software", "Test"}));
+
+    for (const TRootKey root :
+         {TRootKey::rkLocalMachine, TRootKey::rkUsers, TRootKey::rkCurrentConfig, TRootKey::rkDynData}) {
+        TuRegistry other(root);
+        other.SetKey("\\one\\two");
+        EXPECT_FALSE(other.RootKeyHandle().has_value());
+        EXPECT_FALSE(other.WriteString("", "x"));
+        EXPECT_FALSE(other.LastError().empty());
+        EXPECT_EQ(other.ReadString("", "fallback"), "fallback");
+        EXPECT_FALSE(other.HasDefaultValue());
+    }
+    EXPECT_EQ(ClassesRoot().size(), 3u) << "nothing landed in the classes root";
+}
+
+TEST_F(FileAssociations, RegisterFileTypeWritesTheTypeUnderTheClassesRoot)
+{
+    TuRegistry r;  // another root at first: registering always works under the classes root
+    EXPECT_TRUE(r.RegisterFileType(".abc", "Test.Type", "Test file", "text/x-test", false, 3));
+    EXPECT_EQ(r.Root(), TRootKey::rkClassesRoot);
+    EXPECT_EQ(r.Key(), "Test.Type\\shell\\open\\command") << "left at the last path used";
+    EXPECT_TRUE(r.RegisterFileType(".def", "Other.Type", "Other file", "text/plain", true, 1));
+    EXPECT_EQ(ClassesRoot(), (std::vector<std::string>{
+                                 ".abc @=Test.Type",
+                                 "Test.Type @=Test file",
+                                 "Test.Type Content Type=text/x-test",
+                                 "Test.Type\\DefaultIcon @=" + Exe() + ",3",
+                                 "Test.Type\\shell\\open\\command @=" + Exe() + " \"%1\"",
+                                 ".def @=Other.Type",
+                                 "Other.Type @=Other file",
+                                 "Other.Type Content Type=text/plain",
+                                 "Other.Type\\DefaultIcon @=" + Exe() + ",1",
+                                 "Other.Type\\QuickView @=*",
+                                 "Other.Type\\shell\\open\\command @=" + Exe() + " \"%1\"",
+                             }));
+}
+
+// A store that cannot be written fails the write that meets it, and the type's remaining writes
+// are not tried.
+TEST_F(FileAssociations, RegisterFileTypeStopsAtTheFirstFailedWrite)
+{
+    BlockFolder(ConfigHome() + "/orvane");
+    EXPECT_FALSE(Reg.RegisterFileType(".abc", "Test.Type", "Test file", "text/plain", true, 1));
+    EXPECT_EQ(Reg.Key(), ".abc");
+    EXPECT_NE(Reg.LastError().find("HKEY_CLASSES_ROOT"), std::string::npos) << Reg.LastError();
+    RegistryStore& store = RegistryStore::ForRoot(RegistryRoot::ClassesRoot);
+    EXPECT_TRUE(store.KeyExists({".abc"}));
+    EXPECT_FALSE(store.KeyExists({"Test.Type"}));
+}
+
+// ---- the association step ----------------------------------------------------------------------
+
+// At start, without the verb: the question, with its beep, every time until it is answered Yes.
+// No leaves only the empty verb key; Yes writes every entry and the desktop's files, and says
+// nothing more.
+TEST_F(FileAssociations, TheQuestionIsAskedUntilItIsAnsweredYes)
+{
+    AssociateFileTypes(Reg, false);
+    EXPECT_EQ(Dialogs.Calls(), (std::vector<std::string>{QuestionBeep, Question}));
+    EXPECT_TRUE(ClassesRoot().empty());
+    EXPECT_TRUE(RegistryStore::ForRoot(RegistryRoot::ClassesRoot).KeyExists({"htmlfile", "shell", "Brisel"}))
+        << "the test leaves the verb's key, without a value";
+    EXPECT_FALSE(FileExists(DesktopEntryFileName()));
+    EXPECT_FALSE(FileExists(MimePackageFileName()));
+
+    Dialogs.MessageAnswers = {IDYES};
+    AssociateFileTypes(Reg, false);
+    EXPECT_EQ(Dialogs.Calls(), (std::vector<std::string>{QuestionBeep, Question, QuestionBeep, Question}));
+    EXPECT_EQ(ClassesRoot(), AllEntries());
+    EXPECT_EQ(ReadFileBytes(DesktopEntryFileName()), DesktopEntryText(Exe()));
+    EXPECT_EQ(ReadFileBytes(MimePackageFileName()), MimePackageText());
+    EXPECT_EQ(Updates, std::vector<std::string>{DataHome()});
+
+    // Present now: nothing is asked or written any more.
+    std::filesystem::remove(DesktopEntryFileName());
+    AssociateFileTypes(Reg, false);
+    EXPECT_EQ(Dialogs.Calls().size(), 4u);
+    EXPECT_FALSE(FileExists(DesktopEntryFileName()));
+    EXPECT_EQ(Updates.size(), 1u);
+}
+
+// Forced (the Options dialog's button): everything is rewritten without a question, changed or
+// missing entries included, and the user is told.
+TEST_F(FileAssociations, TheForcedRewriteAsksNothingAndConfirms)
+{
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "present" : "missing");
+        if (present) {
+            Registry reg(RegistryRoot::ClassesRoot);
+            ASSERT_TRUE(reg.OpenKey("\\jsfile\\shell\\Brisel\\command", false));
+            reg.WriteString("", "/old/place/orvane \"%1\"");
+            ASSERT_TRUE(reg.DeleteKey("\\Brisel.Project\\QuickView"));
+            TestSandbox::WriteFile(DesktopEntryFileName().substr(TestSandbox::Folder().size()), "stale");
+        }
+        const size_t calls = Dialogs.Calls().size();
+        AssociateFileTypes(Reg, true);
+        EXPECT_EQ(std::vector<std::string>(Dialogs.Calls().begin() + static_cast<long>(calls), Dialogs.Calls().end()),
+                  (std::vector<std::string>{NoticeBeep, Notice}));
+        // A key made again goes to the end of its parent's keys: compare without the order.
+        std::vector<std::string> have = ClassesRoot(), want = AllEntries();
+        std::sort(have.begin(), have.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(have, want);
+        EXPECT_EQ(ReadFileBytes(DesktopEntryFileName()), DesktopEntryText(Exe()));
+    }
+    EXPECT_EQ(Updates.size(), 2u);
+}
+
+// A failure to write is reported instead of success: after Yes at start and after the forced
+// rewrite. The other writes are still made.
+TEST_F(FileAssociations, AFailedWriteIsReportedNotConfirmed)
+{
+    struct Case {
+        const char* What;
+        bool Forced;
+        bool BlockStore;
+        const char* Reason;  // part of the reported text
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"store, at start", false, true, "HKEY_CLASSES_ROOT.reg"},
+             {"store, forced", true, true, "HKEY_CLASSES_ROOT.reg"},
+             {"applications folder, forced", true, false, "orvane.desktop"},
+         }) {
+        SCOPED_TRACE(c.What);
+        // Each case in a sandbox of its own.
+        TestSandbox::Leave();
+        TestSandbox::Enter();
+        ScriptedDialogs dialogs;
+        dialogs.MessageAnswers = {IDYES};
+        if (c.BlockStore)
+            BlockFolder(ConfigHome() + "/orvane");
+        else
+            BlockFolder(DataHome() + "applications");
+        TuRegistry reg(TRootKey::rkClassesRoot);
+        AssociateFileTypes(reg, c.Forced);
+        const std::vector<std::string> messages = dialogs.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().rfind("The files could not be associated with Orvane.\n", 0), 0u) << messages.back();
+        EXPECT_NE(messages.back().find(c.Reason), std::string::npos) << messages.back();
+        EXPECT_EQ(dialogs.Calls().back(), "message \"Error\" \"" + messages.back() + "\" " +
+                                              std::to_string(MB_OK | MB_ICONHAND));
+        EXPECT_EQ(std::count(dialogs.Calls().begin(), dialogs.Calls().end(), Notice), 0);
+        if (!c.BlockStore) {
+            EXPECT_EQ(ClassesRoot(), AllEntries()) << "the registry entries are written anyway";
+            EXPECT_TRUE(FileExists(MimePackageFileName()));
+        } else {
+            EXPECT_TRUE(FileExists(DesktopEntryFileName())) << "the desktop entry is written anyway";
+        }
+    }
+    SetDialogsBackend(&Dialogs);
+}
+
+// ---- the desktop entry and the MIME types ----------------------------------------------------------
+
+TEST_F(FileAssociations, TheDesktopEntryOffersTheProgramForTheAssociatedTypes)
+{
+    EXPECT_EQ(DesktopEntryText("/opt/orvane/orvane"),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Orvane\n"
+              "Comment=Edit with Orvane\n"
+              "Exec=\"/opt/orvane/orvane\" %f\n"
+              "Terminal=false\n"
+              "NoDisplay=true\n"
+              "MimeType=text/html;application/javascript;text/javascript;text/x-orvane-project;"
+              "text/x-orvane-snippet;\n");
+    EXPECT_EQ(DesktopEntryFileName(), DataHome() + "applications/orvane.desktop");
+    EXPECT_EQ(MimePackageFileName(), DataHome() + "mime/packages/orvane.xml");
+}
+
+// Whatever the executable's path holds, a desktop reads it back as the one argument before the
+// file; a path that a desktop entry cannot hold is refused rather than written wrong.
+TEST_F(FileAssociations, TheExecutablesPathIsQuotedForTheDesktop)
+{
+    for (const std::string path : {"/opt/My Programs/orvane", "/home/a\"b/orvane", "/x/$HOME/`id`/orvane",
+                                   "/x/back\\slash/orvane", "/x/100%/%f/orvane", "/x/tab\there/orvane",
+                                   "/x/line\nbreak/orvane", "/x/caf\xc3\xa9/orvane", "/x/a;b&c|d/orvane"}) {
+        const std::string exec = EntryValue(DesktopEntryText(path), "Exec");
+        EXPECT_EQ(ExecArguments(exec), (std::vector<std::string>{path, "%f"})) << exec;
+        EXPECT_EQ(exec.find('\n'), std::string::npos);
+    }
+    for (const std::string path : {"/x/caf\xe9/orvane", "/x/bell\x07/orvane", "/x/\xc3/orvane"})
+        EXPECT_THROW(DesktopEntryText(path), EConvertError) << path;
+}
+
+TEST_F(FileAssociations, TheUserDataFolderFollowsTheDesktopsRules)
+{
+    const std::string home = std::getenv("HOME");
+    struct Case {
+        const char* XdgDataHome;  // nullptr: unset
+        std::string Want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/data/home", "/data/home/"},
+             {"/data/home/", "/data/home/"},
+             {"relative/data", home + "/.local/share/"},
+             {"", home + "/.local/share/"},
+             {nullptr, home + "/.local/share/"},
+         }) {
+        if (c.XdgDataHome)
+            ::setenv("XDG_DATA_HOME", c.XdgDataHome, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(UserDataFolder(), c.Want) << (c.XdgDataHome ? c.XdgDataHome : "unset");
+    }
+    // The sandbox sets the folders again for the next test.
+}
+
+// The MIME package is one the desktop's own tool accepts: after it ran over the user's folder,
+// project and snippet files have their types. (Only over the test's own folder.)
+TEST_F(FileAssociations, TheMimeTypesAreReadByTheDesktopsTool)
+{
+    if (std::system("command -v update-mime-database >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "update-mime-database is not installed";
+    WriteDesktopEntry();
+    ASSERT_EQ(Updates, std::vector<std::string>{DataHome()});
+    RunDesktopCacheTools(DataHome());
+    const std::string globs = ReadFileBytes(DataHome() + "mime/globs2");
+    EXPECT_NE(globs.find("text/x-orvane-project:*.bsj"), std::string::npos) << globs;
+    EXPECT_NE(globs.find("text/x-orvane-snippet:*.bcn"), std::string::npos) << globs;
+    const std::string parents = ReadFileBytes(DataHome() + "mime/subclasses");
+    EXPECT_NE(parents.find("text/x-orvane-project text/plain"), std::string::npos) << parents;
+}
+
+// ---- the main window ---------------------------------------------------------------------------------
+
+// Creating the main window runs the association step without forcing: asked at every start until
+// Yes, then never again.
+TEST_F(FileAssociations, TheMainWindowAsksAtStartUntilAssociated)
+{
+    SetCommandLine({});
+    auto start = [] {
+        auto window = std::make_unique<TfrmEditor>();
+        window.reset();
+        QApplication::processEvents();
+    };
+    start();
+    Dialogs.MessageAnswers = {IDYES};
+    start();
+    EXPECT_EQ(Dialogs.Calls(), (std::vector<std::string>{QuestionBeep, Question, QuestionBeep, Question}));
+    EXPECT_EQ(ClassesRoot(), AllEntries());
+    EXPECT_TRUE(FileExists(DesktopEntryFileName()));
+    start();
+    EXPECT_EQ(Dialogs.Calls().size(), 4u);
+
+    // The Options dialog's button forces the rewrite.
+    auto window = std::make_unique<TfrmEditor>();
+    window->AssociateFileTypes(true);
+    EXPECT_EQ(Dialogs.Calls().back(), Notice);
+    EXPECT_EQ(Updates.size(), 2u);
+    window.reset();
+    QApplication::processEvents();
+}

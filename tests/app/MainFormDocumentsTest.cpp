@@ -1,0 +1,346 @@
+// Opening and saving documents through the load pipeline and the unindent on save, and Pretty HTML
+// from the Tools menu and the tool bar, driven through the main window.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStyleHints>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "app/KivUtils.h"
+#include "app/LoadPipeline.h"
+#include "app/MainForm.h"
+#include "app/ProgramStart.h"
+#include "editor/EditorCommands.h"
+#include "editor/qt/CodeEditWidget.h"
+#include "highlighters/MultiHighlighter.h"
+#include "platform/AppPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// Lowers the largest file this process may write, so that writing more fails (also for root,
+// whom no permission stops).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = Bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+class MainFormDocuments : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        SetCommandLine({});
+        char cwd[4096];
+        FOldFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+        // The file associations exist, so that no start asks about them.
+        Registry reg(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.OpenKey("\\htmlfile\\shell\\Brisel", true));
+        reg.WriteString("", "Edit with &Orvane");
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        QApplication::processEvents();
+        SetCommandLine({});
+        if (::chdir(FOldFolder.c_str()) != 0) {
+        }
+    }
+
+    static void WriteIni(const std::string& Text) { TestSandbox::WriteFile("app/orvane.ini", Text); }
+
+    TfrmEditor& Start(const std::vector<std::string>& Args = {})
+    {
+        SetCommandLine(Args);
+        Window = std::make_unique<TfrmEditor>();
+        Window->show();
+        QApplication::processEvents();
+        return *Window;
+    }
+    void Restart(const std::vector<std::string>& Args)
+    {
+        Window.reset();
+        QApplication::processEvents();
+        Start(Args);
+    }
+
+    TfrmEditor& W() { return *Window; }
+    TCustomCodeEdit& Editor() { return *W().CurrentEditor(); }
+    TLines Text() { return Editor().Lines().ToVector(); }
+    std::string Panel(int Index) { return W().StatusPanel(Index)->text().toStdString(); }
+    QAction* Action(const char* Name) { return W().findChild<QAction*>(QString::fromLatin1(Name)); }
+    void Trigger(const char* Name)
+    {
+        QAction* action = Action(Name);
+        ASSERT_NE(action, nullptr) << Name;
+        ASSERT_TRUE(action->isEnabled()) << Name;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    static void Type(TCustomCodeEdit& Editor, const std::string& Text)
+    {
+        for (const char c : Text)
+            Editor.CommandProcessor(ecChar, c, nullptr);
+    }
+
+    ScriptedDialogs Dialogs;
+    RecordingShell Shell;
+    std::unique_ptr<TfrmEditor> Window;
+    std::string FOldFolder;
+};
+
+}  // namespace
+
+// The whole road of a page: opened with tabs, capitals and another editor's META line, it shows
+// with its tags in lower case, tabs as blanks, the program's META line and Pretty HTML's
+// indentation; a tag from the palette goes in; the page is saved without indentation (except in
+// its script) while the editor keeps it.
+TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
+{
+    // "The executable" carries the version block of this test binary.
+    std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), AppPaths::ExeName());
+    const std::string version = GetFileVersionString(AppPaths::ExeName(), 2);
+    ASSERT_FALSE(version.empty());
+    const std::string meta = "<meta name=\"GENERATOR\" content=\"Orvane - Version " + version + "\">";
+
+    const std::string page = TestSandbox::WriteFile("site/index.html",
+                                                    "<HTML>\r\n"
+                                                    "<HEAD>\r\n"
+                                                    "\t<META NAME=\"GENERATOR\" CONTENT=\"Old Editor 2.0\">\r\n"
+                                                    "\t<TITLE>Start Page</TITLE>\r\n"
+                                                    "</HEAD>\r\n"
+                                                    "<BODY BGCOLOR=\"#FFFFFF\">\r\n"
+                                                    "<TABLE WIDTH=\"100%\">\r\n"
+                                                    "<TR><TD>\tOne</TD></TR>\r\n"
+                                                    "</TABLE>\r\n"
+                                                    "<SCRIPT LANGUAGE=\"JavaScript\">\r\n"
+                                                    "\tIF (A) { B(); }\r\n"
+                                                    "</SCRIPT>\r\n"
+                                                    "</BODY>\r\n"
+                                                    "</HTML>\r\n");
+    Start({page});
+    ASSERT_EQ(W().DocumentCount(), 1);
+    EXPECT_EQ(Text(), (TLines{
+                          "<html>",
+                          "<head>",
+                          "  " + meta,
+                          "  <title>Start Page</title>",
+                          "</head>",
+                          "<body bgcolor=\"#FFFFFF\">",
+                          "<table width=\"100%\">",
+                          "  <tr><td>     One</td></tr>",
+                          "</table>",
+                          "<script language=\"JavaScript\">",
+                          "\tIF (A) { B(); }",
+                          "</script>",
+                          "</body>",
+                          "</html>",
+                      }));
+    EXPECT_EQ(Panel(0), "100 %");
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_FALSE(Editor().CanUndo());
+    EXPECT_EQ(Editor().Highlighter(), &W().Highlighters().MultiHighlighter1());
+
+    // "One" in bold from the palette.
+    Editor().SetCaretAndSelection({19, 8}, {16, 8}, {19, 8});
+    Trigger("tbtnBold");
+    EXPECT_EQ(Editor().Lines()[7], "  <tr><td>     <b>One</b></td></tr>");
+    EXPECT_TRUE(Editor().Modified());
+
+    Trigger("Save1");
+    EXPECT_EQ(ReadFileBytes(page),
+              "<html>\r\n"
+              "<head>\r\n" +
+                  meta +
+                  "\r\n"
+                  "<title>Start Page</title>\r\n"
+                  "</head>\r\n"
+                  "<body bgcolor=\"#FFFFFF\">\r\n"
+                  "<table width=\"100%\">\r\n"
+                  "<tr><td>     <b>One</b></td></tr>\r\n"
+                  "</table>\r\n"
+                  "<script language=\"JavaScript\">\r\n"
+                  "\tIF (A) { B(); }\r\n"
+                  "</script>\r\n"
+                  "</body>\r\n"
+                  "</html>\r\n");
+    EXPECT_EQ(Editor().Lines()[2], "  " + meta);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 6);
+    EXPECT_TRUE(Dialogs.Calls().empty());
+
+    // Opened again, the saved page comes back as it was shown.
+    Restart({page});
+    EXPECT_EQ(Editor().Lines()[7], "  <tr><td>     <b>One</b></td></tr>");
+    EXPECT_EQ(Editor().Lines()[2], "  " + meta);
+}
+
+// The unindent belongs to HTML files (extension containing "HTM", in any case) and needs both
+// switches.
+TEST_F(MainFormDocuments, UnindentOnSaveFollowsTheSwitchesAndTheExtension)
+{
+    struct Case {
+        const char* Ini;
+        const char* SaveAs;
+        const char* Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "out.html", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "OUT.HTML", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "out.shtml", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "out.txt", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+             {"[Options]\r\nUnPrettyHTMLOnSave=0\r\n", "out.html", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+             {"[Options]\r\nUnindentOnSave=0\r\n", "out.html", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+         }) {
+        WriteIni(c.Ini);
+        Restart({TestSandbox::WriteFile("in.html", "<ul>\r\n<li>x</li>\r\n</ul>\r\n")});
+        ASSERT_EQ(Text(), (TLines{"<ul>", "  <li>x</li>", "</ul>"})) << c.Ini;
+        const std::string target = TestSandbox::Folder() + c.SaveAs;
+        EXPECT_TRUE(W().SaveEditorToFile(target));
+        EXPECT_EQ(ReadFileBytes(target), c.Want) << c.Ini << c.SaveAs;
+        EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>x</li>", "</ul>"})) << c.Ini << c.SaveAs;
+        std::filesystem::remove(target);
+    }
+}
+
+// The unindented page is written in the one atomic replacement of the save: a failure leaves the
+// old page whole and the document modified, and the indented text never reaches the disk (a limit
+// that only the indented text would exceed does not stop the save).
+TEST_F(MainFormDocuments, TheUnindentedPageIsWrittenInOneAtomicSave)
+{
+    const std::string old = "<ul>\r\n<li>old</li>\r\n</ul>\r\n";
+    const std::string page = TestSandbox::WriteFile("index.html", old);
+    Start({page});
+    ASSERT_EQ(Text(), (TLines{"<ul>", "  <li>old</li>", "</ul>"}));
+    Editor().SetCaretXY({3, 2});
+    Type(Editor(), std::string(200, 'x'));
+    {
+        TFileSizeLimit limit(64);
+        EXPECT_FALSE(W().SaveCurrentDocument());
+    }
+    EXPECT_EQ(ReadFileBytes(page), old);
+    EXPECT_TRUE(Editor().Modified());
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    for (const auto& e : std::filesystem::directory_iterator(TestSandbox::Folder()))
+        EXPECT_EQ(e.path().filename().string().rfind(".index.html", 0), std::string::npos) << e.path();
+
+    const std::string unindented = "<ul>\r\n" + std::string(200, 'x') + "<li>old</li>\r\n</ul>\r\n";
+    {
+        TFileSizeLimit limit(unindented.size());
+        EXPECT_TRUE(W().SaveCurrentDocument());
+    }
+    EXPECT_EQ(ReadFileBytes(page), unindented);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(Dialogs.Messages().size(), 1u);
+}
+
+// The settings are read at each opening; FixTags off leaves tabs, case and the META line, while
+// Pretty HTML still runs on HTML files. A one-line file shows 0 %.
+TEST_F(MainFormDocuments, TheLoadFollowsTheSettings)
+{
+    WriteIni("[Options]\r\nFixTags=0\r\n");
+    Start({TestSandbox::WriteFile("a.html", "<UL>\r\n\t<LI>A\r\n<META NAME=\"GENERATOR\" CONTENT=\"X\">\r\n")});
+    EXPECT_EQ(Text(), (TLines{"<UL>", "  <LI>A", "    <META NAME=\"GENERATOR\" CONTENT=\"X\">"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=1\r\nTabSize=2\r\nPrettyHTML=0\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("b.html", "<head>\r\n<td>\tx</td><td>y</td>\r\n</head>\r\n"));
+    EXPECT_EQ(Text(), (TLines{"<HEAD>", "<TD>  x</TD><TD>y</TD>",
+                              "<META NAME=\"GENERATOR\" CONTENT=\"Orvane - Version \"></HEAD>"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=1\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("c.htm", "<td>x</td><td>y</td>\r\n"));
+    EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", ""}));
+    EXPECT_EQ(Panel(0), "0 %");
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_FALSE(Editor().CanUndo());
+}
+
+// A code-snippet file gets a mark on its first line, and a description header when its first
+// line has none; the header shows as a change, while the document counts as unmodified.
+TEST_F(MainFormDocuments, SnippetFilesGetTheirMarkAndHeader)
+{
+    struct Case {
+        const char* Text;
+        TLines Want;
+        const char* ModifiedPanel;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"<b>Header</b>\r\n", {"<!--Snippet:Description goes here-->", "<b>Header</b>"}, "Modified"},
+             {"<!--Snippet: Top-->\r\n<b>x</b>\r\n", {"<!--Snippet: Top-->", "<b>x</b>"}, ""},
+             {"  ab \r\n", {"  ab "}, ""},
+         }) {
+        Restart({TestSandbox::WriteFile("top.bcn", c.Text)});
+        EXPECT_EQ(Text(), c.Want) << c.Text;
+        EXPECT_EQ(Panel(1), c.ModifiedPanel) << c.Text;
+        EXPECT_FALSE(Editor().Modified()) << c.Text;
+        ASSERT_EQ(Editor().Marks().Count(), 1) << c.Text;
+        const TCodeEditMark* mark = Editor().Marks().Items(0);
+        EXPECT_EQ(mark->Line(), 1);
+        EXPECT_EQ(mark->Column(), 1);
+        EXPECT_EQ(mark->ImageIndex(), 12);
+        EXPECT_TRUE(mark->Visible());
+        EXPECT_FALSE(mark->IsBookmark());
+    }
+}
+
+// Pretty HTML from the Tools menu and the tool bar reformats the current document in place: no
+// undo item, the modified flag as it was. Undo items recorded before it would no longer fit the
+// text, so they go.
+TEST_F(MainFormDocuments, PrettyHTMLFromTheMenuAndTheToolButton)
+{
+    WriteIni("[Options]\r\nPrettyHTML=0\r\n");
+    Start({TestSandbox::WriteFile("a.html", "<UL>\r\n<LI>a</LI>\r\n</UL>\r\n")});
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>a</li>", "</ul>"}));
+    Editor().SetCaretXY({6, 2});
+    Type(Editor(), "b");
+    ASSERT_TRUE(Editor().CanUndo());
+    Trigger("mnuPrettyHTML");
+    EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>ab</li>", "</ul>"}));
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_FALSE(Editor().CanUndo());
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>ab</li>", "</ul>"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=2\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("b.txt", "<TD>x</TD><TD>y</TD>\r\n<DIV>\r\nz\r\n"));
+    Trigger("tbtnPrettyHTML");
+    EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", "", "<DIV>", "  z"}));
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_FALSE(Editor().CanUndo());
+    EXPECT_EQ(W().DocumentImage(1), 6);
+
+    // Without a document there is nothing to do.
+    Restart({});
+    ASSERT_EQ(W().DocumentCount(), 0);
+    Trigger("mnuPrettyHTML");
+    Trigger("tbtnPrettyHTML");
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PrettyHTML.h"
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/StringList.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+TLines Pretty(const TLines& In, const TPrettyHtmlOptions& Options = {})
+{
+    TStringList lines;
+    for (const std::string& s : In)
+        lines.Add(s);
+    PrettyFormatLines(lines, Options);
+    return lines.ToVector();
+}
+
+TLines Unindent(const TLines& In)
+{
+    TStringList lines;
+    for (const std::string& s : In)
+        lines.Add(s);
+    UnindentHTMLLines(lines);
+    return lines.ToVector();
+}
+
+}  // namespace
+
+// Indentation follows the block tags; a line that closes a level stands one level out; the line
+// is broken after block-ending tags written in capitals, and only after those.
+TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
+{
+    struct Case {
+        const char* Name;
+        TLines In;
+        TLines Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"table",
+              {"<TABLE>", "   <TR>", "<TD>x</TD>", "</TR>", "      </TABLE>"},
+              {"<TABLE>", "  <TR>", "    <TD>", "x</TD>", "  </TR>", "</TABLE>"}},
+             {"cells on one line: the last break leaves an empty line",
+              {"<TD>x</TD><TD>y</TD>"},
+              {"<TD>", "x</TD>", "<TD>", "y</TD>", ""}},
+             {"lower case: indentation but no breaks",
+              {"<table>", "<tr>", "<td>x</td><td>y</td>", "</tr>", "</table>"},
+              {"<table>", "  <tr>", "    <td>x</td><td>y</td>", "  </tr>", "</table>"}},
+             {"a paragraph opened while one is open is closed first", {"<P>", "<P>"}, {"<P>", "</P>", "", "  <P>"}},
+             {"a bracket line is re-indented but its tags are not counted",
+              {"<DIV>", "var a = x[1]; <DIV>", "</DIV>"},
+              {"<DIV>", "  var a = x[1]; <DIV>", "</DIV>"}},
+             {"PRE counts as P, LINK as LI, HEADER as HEAD",
+              {"<PRE>", "<LINK REL=x>", "<HEADER>", "x"},
+              {"<PRE>", "  <LINK REL=x>", "    <HEADER>", "      x"}},
+             {"more closing than opening tags: no indentation, and the depth goes on counting",
+              {"</DIV>", "  <DIV>", "<DIV>", "z"},
+              {"</DIV>", "<DIV>", "<DIV>", "  z"}},
+             {"a tag counts once per line", {"<UL><LI>a</LI><LI>b", "c"}, {"<UL><LI>a</LI>", "<LI>b", "  c"}},
+         }) {
+        EXPECT_EQ(Pretty(c.In), c.Want) << c.Name;
+    }
+}
+
+// The lines inside a script or server block keep their text; the line that closes the block is
+// put at the current depth.
+TEST(PrettyHTML, ScriptBlocksKeepTheirText)
+{
+    EXPECT_EQ(Pretty({"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
+                      "\tx", "   </SERVER>", "</HEAD>"}),
+              (TLines{"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "  </SCRIPT>",
+                      "<SERVER>", "\tx", "  </SERVER>", "</HEAD>"}));
+}
+
+TEST(PrettyHTML, Options)
+{
+    TPrettyHtmlOptions wide;
+    wide.IndentSize = 4;
+    EXPECT_EQ(Pretty({"<UL>", "<LI>x</LI>", "</UL>"}, wide), (TLines{"<UL>", "    <LI>x</LI>", "</UL>"}));
+
+    TPrettyHtmlOptions noParagraphs;
+    noParagraphs.FixParagraphs = false;
+    EXPECT_EQ(Pretty({"<P>", "<P>", "x"}, noParagraphs), (TLines{"<P>", "  <P>", "  x"}));
+
+    // The closing tag put in front of a paragraph still starts a line of its own.
+    TPrettyHtmlOptions noBreaks;
+    noBreaks.BreakTerminators = false;
+    EXPECT_EQ(Pretty({"<TD>x</TD><TD>y</TD>", "<P>", "<P>"}, noBreaks),
+              (TLines{"<TD>x</TD><TD>y</TD>", "<P>", "</P>", "  <P>"}));
+}
+
+// Breaks are made only where the page has a block-ending tag: text that looks like the
+// reformatter's own line-break or marker strings stays as it is, whether or not other lines are
+// broken.
+TEST(PrettyHTML, PageTextLikeInternalMarkersIsKept)
+{
+    EXPECT_EQ(Pretty({"<DIV>**NEWLINE!**x", "a *&* b"}), (TLines{"<DIV>**NEWLINE!**x", "  a *&* b"}));
+    EXPECT_EQ(Pretty({"**NEWLINE!**", "<TD>x</TD><BR>", "*&*<TR>*&*"}),
+              (TLines{"**NEWLINE!**", "<TD>", "x</TD>", "<BR>", "*&*<TR>", "*&*"}));
+}
+
+// When lines were broken the list is refilled, and a blank first line goes; without breaks it
+// stays. The result says whether the text changed.
+TEST(PrettyHTML, RefillDropsABlankFirstLine)
+{
+    EXPECT_EQ(Pretty({"  ", "<TD>x</TD><BR>"}), (TLines{"<TD>", "x</TD>", "<BR>"}));
+    EXPECT_EQ(Pretty({"  ", "<DIV>"}), (TLines{"", "<DIV>"}));
+
+    TStringList lines;
+    lines.Add("<DIV>");
+    lines.Add("  x");
+    lines.Add("</DIV>");
+    EXPECT_FALSE(PrettyFormatLines(lines, {}));
+    lines.Put(1, "x");
+    EXPECT_TRUE(PrettyFormatLines(lines, {}));
+    EXPECT_EQ(lines.ToVector(), (TLines{"<DIV>", "  x", "</DIV>"}));
+}
+
+// Lines outside script and server blocks lose their leading blanks and tabs; the lines from the
+// one that opens a block through the one that closes it keep them.
+TEST(PrettyHTML, UnindentKeepsScriptIndentation)
+{
+    EXPECT_EQ(Unindent({"  <HTML>", "\t <script language=x>", "    var a;", "\t  </script>", "   ", "  <P>x",
+                        "  <SERVER>", "    y", "  </SERVER>", "  </HTML>"}),
+              (TLines{"<HTML>", "\t <script language=x>", "    var a;", "\t  </script>", "", "<P>x", "  <SERVER>",
+                      "    y", "  </SERVER>", "</HTML>"}));
+}
+
+TEST(PrettyHTML, UnindentHTMLFileRewritesTheFileUnlessSwitchedOff)
+{
+    const std::string page = TestSandbox::WriteFile("page.html", "  <P>\r\n    x\r\n");
+    UnindentHTMLFile(page);
+    EXPECT_EQ(ReadFileBytes(page), "<P>\r\nx\r\n");
+
+    TestSandbox::WriteFile("app/orvane.ini", "[Options]\r\nUnindentOnSave=0\r\n");
+    const std::string kept = TestSandbox::WriteFile("kept.html", "  <P>\r\n");
+    UnindentHTMLFile(kept);
+    EXPECT_EQ(ReadFileBytes(kept), "  <P>\r\n");
+    EXPECT_FALSE(UnindentOnSaveEnabled());
+
+    TestSandbox::WriteFile("app/orvane.ini", "");
+    EXPECT_THROW(UnindentHTMLFile(TestSandbox::Folder() + "missing.html"), Exception);
+}
