@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "TextGen.h"
 #include "TokDump.h"
 #include "platform/StringList.h"
 
@@ -21,22 +21,15 @@ const TTokDumpLang Langs[] = {TTokDumpLang::Html, TTokDumpLang::Css,  TTokDumpLa
                               TTokDumpLang::Vbs,  TTokDumpLang::Perl, TTokDumpLang::Php};
 constexpr int LangCount = 6;
 
-class Gen {
+class Gen : public TTextGen {
 public:
-    explicit Gen(uint32_t Seed) : FRng(Seed) {}
-    size_t Pick(size_t N) { return std::uniform_int_distribution<size_t>(0, N - 1)(FRng); }
-    template <size_t N>
-    const char* Of(const char* const (&List)[N]) { return List[Pick(N)]; }
+    using TTextGen::TTextGen;
     std::string Word()
     {
         static const char* const words[] = {"value", "index", "title", "item", "count", "name", "total", "data",
                                             "result", "offset", "width", "colour", "page", "link", "node"};
         return Of(words);
     }
-    std::string Number() { return std::to_string(Pick(10000)); }
-
-private:
-    std::mt19937 FRng;
 };
 
 std::string HtmlLine(Gen& G)

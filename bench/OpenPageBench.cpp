@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "NullEditHost.h"
+#include "TextGen.h"
 #include "app/LoadPipeline.h"
 #include "editor/CodeEdit.h"
 #include "highlighters/PageHighlighter.h"
@@ -25,20 +25,15 @@ namespace {
 
 constexpr size_t BaseSize = 10'000'000;
 
-class Gen {
+class Gen : public TTextGen {
 public:
-    explicit Gen(uint32_t Seed) : FRng(Seed) {}
-    size_t Pick(size_t N) { return std::uniform_int_distribution<size_t>(0, N - 1)(FRng); }
+    using TTextGen::TTextGen;
     std::string Word()
     {
         static const char* const words[] = {"Value", "Index",  "Title",  "Item",  "Count",  "Name", "Total",
                                             "Data",  "Result", "Offset", "Width", "Colour", "Page", "Link"};
-        return words[Pick(std::size(words))];
+        return Of(words);
     }
-    std::string Number() { return std::to_string(Pick(10000)); }
-
-private:
-    std::mt19937 FRng;
 };
 
 // A page of about Size bytes: a head with another editor's META line, then sections of tables,

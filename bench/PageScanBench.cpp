@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "TextGen.h"
 #include "TokDump.h"
 #include "platform/StringList.h"
 
@@ -16,20 +16,15 @@ namespace {
 
 constexpr size_t BaseSize = 10'000'000;
 
-class Gen {
+class Gen : public TTextGen {
 public:
-    explicit Gen(uint32_t Seed) : FRng(Seed) {}
-    size_t Pick(size_t N) { return std::uniform_int_distribution<size_t>(0, N - 1)(FRng); }
+    using TTextGen::TTextGen;
     std::string Word()
     {
         static const char* const words[] = {"value", "index", "title", "item", "count", "name", "total",
                                             "data",  "result", "offset", "width", "colour", "page", "link"};
-        return words[Pick(std::size(words))];
+        return Of(words);
     }
-    std::string Number() { return std::to_string(Pick(10000)); }
-
-private:
-    std::mt19937 FRng;
 };
 
 std::string HtmlLine(Gen& G)

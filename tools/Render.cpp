@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "TokDump.h"
+#include "ToolText.h"
 #include "app/HighlighterChoice.h"
 #include "app/IniFontFile.h"
 #include "editor/qt/CodeEditWidget.h"
@@ -24,23 +25,6 @@ constexpr const char* Usage =
     "usage: orvane-render [--size WxH] [--lang LANG|--ext] [--caret X,Y] [--select X1,Y1,X2,Y2] [--top N] "
     "[--line-numbers] FILE OUT.png";
 
-// A decimal from Lo to Hi, nothing else.
-bool ParseInt(const std::string& Text, int Lo, int Hi, int& Value)
-{
-    if (Text.empty() || Text.size() > 9)
-        return false;
-    int v = 0;
-    for (const char c : Text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < Lo || v > Hi)
-        return false;
-    Value = v;
-    return true;
-}
-
 // Count numbers from Lo to Hi separated by Separator.
 bool ParseInts(const std::string& Text, char Separator, size_t Count, int Lo, int Hi, std::vector<int>& Values)
 {
@@ -49,7 +33,7 @@ bool ParseInts(const std::string& Text, char Separator, size_t Count, int Lo, in
     while (true) {
         const size_t end = Text.find(Separator, start);
         int v;
-        if (!ParseInt(Text.substr(start, end == std::string::npos ? std::string::npos : end - start), Lo, Hi, v))
+        if (!ParseToolInt(Text.substr(start, end == std::string::npos ? std::string::npos : end - start), Lo, Hi, v))
             return false;
         Values.push_back(v);
         if (end == std::string::npos)
@@ -118,7 +102,7 @@ bool ParseRenderArgs(const std::vector<std::string>& Args, TRenderOptions& Optio
             Options.SelEnd = {v[2], v[3]};
         } else if (a == "--top") {
             const std::string& s = Args[++i];
-            if (!ParseInt(s, 1, MaxInt, Options.Top)) {
+            if (!ParseToolInt(s, 1, MaxInt, Options.Top)) {
                 Error = "--top takes a line number from 1, not \"" + s + "\"";
                 return false;
             }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TokDump.h"
+#include "ToolText.h"
 #include "platform/StringList.h"
 
 namespace {
@@ -15,23 +16,6 @@ int Fail(const std::string& Message)
 {
     std::fprintf(stderr, "orvane-tokdump: %s\n", Message.c_str());
     return 2;
-}
-
-// A decimal in Lo..Hi, nothing else.
-bool ParseInt(const std::string& Text, int Lo, int Hi, int& Value)
-{
-    if (Text.empty() || Text.size() > 9)
-        return false;
-    int v = 0;
-    for (const char c : Text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < Lo || v > Hi)
-        return false;
-    Value = v;
-    return true;
 }
 
 }  // namespace
@@ -53,7 +37,7 @@ int main(int argc, char** argv)
             if (a == "--lang") {
                 lang = v;
                 haveLang = true;
-            } else if (!ParseInt(v, 0, 256, tabs)) {
+            } else if (!ParseToolInt(v, 0, 256, tabs)) {
                 return Fail("--tabs takes a tab width from 0 to 256, not \"" + v + "\"");
             }
         } else if (a == "--count") {

@@ -1,17 +1,6 @@
 #include "ToolText.h"
 
-namespace {
-int Hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
+#include "platform/SysUtils.h"
 
 std::string EscapeToolText(std::string_view Text)
 {
@@ -67,8 +56,8 @@ bool UnescapeToolField(std::string_view Field, std::string& Text)
         case 'x': {
             if (i + 2 >= Field.size())
                 return false;
-            const int hi = Hex(Field[i + 1]);
-            const int lo = Hex(Field[i + 2]);
+            const int hi = HexDigitValue(Field[i + 1]);
+            const int lo = HexDigitValue(Field[i + 2]);
             if (hi < 0 || lo < 0)
                 return false;
             Text += static_cast<char>(hi * 16 + lo);
@@ -94,4 +83,20 @@ std::vector<std::string_view> SplitToolFields(std::string_view Line)
         start = blank + 1;
     }
     return fields;
+}
+
+bool ParseToolInt(const std::string& Text, int Lo, int Hi, int& Value)
+{
+    if (Text.empty() || Text.size() > 9)
+        return false;
+    int v = 0;
+    for (const char c : Text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < Lo || v > Hi)
+        return false;
+    Value = v;
+    return true;
 }

@@ -14,3 +14,5 @@ std::string EscapeToolText(std::string_view Text);
 bool UnescapeToolField(std::string_view Field, std::string& Text);
 // The fields of a statement, separated by single blanks.
 std::vector<std::string_view> SplitToolFields(std::string_view Line);
+// A command-line number: decimal digits only (no sign, no blanks, at most nine), from Lo to Hi.
+bool ParseToolInt(const std::string& Text, int Lo, int Hi, int& Value);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RootKey.h"
 #include "platform/Events.h"
 #include "platform/StringList.h"
 
@@ -46,9 +47,6 @@ inline constexpr int MRUFallbackCharWidth = 7;
 // 0 or less, comes back unchanged; so does one that no shortening makes narrower. Without Width,
 // MRUFallbackCharWidth per character is used.
 std::string ShortenPath(std::string_view Path, int MaxWidth, const TTextWidthFunc& Width);
-
-// Registry roots a list can be kept under.
-enum class TRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine, rkUsers, rkCurrentConfig, rkDynData };
 
 enum class TMRUDisplay { mdFullPath, mdFileNameExt, mdFileNameOnly, mdCustom };
 

@@ -172,16 +172,11 @@ const QHash<QString, TDraw>& Glyphs()
             head << QPointF(1, 4.5) << QPointF(7, 1) << QPointF(7, 8);
             p.drawPolygon(head);
         };
-        const TDraw redo = [](QPainter& p) {
+        // The undo arrow, mirrored.
+        const TDraw redo = [undo](QPainter& p) {
             p.translate(16, 0);
             p.scale(-1, 1);
-            p.setPen(QPen(Blue, 2, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(3, 4, 10, 9), 90 * 16, -240 * 16);
-            p.setBrush(Blue);
-            p.setPen(Qt::NoPen);
-            QPolygonF head;
-            head << QPointF(1, 4.5) << QPointF(7, 1) << QPointF(7, 8);
-            p.drawPolygon(head);
+            undo(p);
         };
         const TDraw cut = [](QPainter& p) {
             p.setPen(QPen(Ink, 1.3));

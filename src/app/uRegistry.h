@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "MRUFileList.h"  // TRootKey, the roots a registry component can be set to
+#include "RootKey.h"
 #include "platform/RegistryStore.h"
 #include "platform/StringList.h"
 

@@ -209,10 +209,15 @@ void TCustomCodeEdit::SetHighlighter(TCustomHighlighter* Value)
     if (Value == FHighlighter)
         return;
     const TNotifyEvent hook = TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterAttributesChanged>(this);
-    if (FHighlighter)
+    const TNotifyEvent freed = TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterDestroying>(this);
+    if (FHighlighter) {
         FHighlighter->UnhookAttributeChange(hook);
-    if (Value)
+        FHighlighter->RemoveFreeNotification(freed);
+    }
+    if (Value) {
         Value->HookAttributeChange(hook);
+        Value->AddFreeNotification(freed);
+    }
     FHighlighter = Value;
     MeasureCharCell();
     FLines->BeginUpdate();
@@ -225,9 +230,18 @@ void TCustomCodeEdit::HighlighterFreed(TCustomHighlighter* Value)
 {
     if (Value != FHighlighter || !Value)
         return;
+    // The highlighter still exists while it tells its editors it is going (its destructor fires
+    // the notification first), so the hooks can be taken back and nothing is left pointing here.
+    Value->UnhookAttributeChange(TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterAttributesChanged>(this));
+    Value->RemoveFreeNotification(TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterDestroying>(this));
     FHighlighter = nullptr;
     MeasureCharCell();
     InvalidateLines(-1, -1);
+}
+
+void TCustomCodeEdit::HighlighterDestroying(TObject* Sender)
+{
+    HighlighterFreed(dynamic_cast<TCustomHighlighter*>(Sender));
 }
 
 void TCustomCodeEdit::HighlighterAttributesChanged(TObject*)

@@ -160,6 +160,11 @@ public:
     // A block point as undo records it: in normal mode not past one after the end of its line
     // (a line or column selection may have left it there), which is where removing stops.
     TPoint RecordedBlockPoint(const TPoint& P) const;
+    // Records removing the selection as an undo item of Reason, with the block points as undo
+    // records them and the selected text.
+    void RecordSelectionDeletion(TUndoReason Reason);
+    // Stores the block points in text order, as BlockBegin and BlockEnd give them.
+    void OrderBlockPoints();
 
     // ---- view --------------------------------------------------------------------------------
     int TopLine() const { return FTopLine + 1; }
@@ -401,8 +406,9 @@ public:
     // ---- properties --------------------------------------------------------------------------
     TCustomHighlighter* Highlighter() const { return FHighlighter; }
     void SetHighlighter(TCustomHighlighter* Value);
-    // The highlighter is being destroyed: drop it without unhooking.
+    // The highlighter is being destroyed (its free notification): drop it and its hooks.
     void HighlighterFreed(TCustomHighlighter* Value);
+    void HighlighterDestroying(TObject* Sender);
     TFont& Font() { return FFont; }
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value);
@@ -501,6 +507,12 @@ protected:
     // The editing commands.
     void DoChar(char AChar);
     void DoImeStr(const char* Str);
+    // Typed text replaces the selection: its removal is recorded under DeleteReason, then the
+    // insertion from where removing the selection leaves the caret, so that undo removes exactly
+    // the typed text.
+    void TypeOverSelection(TUndoReason DeleteReason, const std::string& Text);
+    // After typing, scrolls right when the caret went past the window's right edge.
+    void ScrollAfterTyping();
     void DeleteLastChar();
     void DeleteChar();
     void DeleteWordOrPart(TCodeEditorCommand Command);
@@ -601,6 +613,18 @@ public:
     ~TPaintLockGuard() { FEdit.DecPaintLock(); }
     TPaintLockGuard(const TPaintLockGuard&) = delete;
     TPaintLockGuard& operator=(const TPaintLockGuard&) = delete;
+
+private:
+    TCustomCodeEdit& FEdit;
+};
+
+// Holds both undo lists of an editor locked for a scope, also when the work inside fails.
+class TUndoLockGuard {
+public:
+    explicit TUndoLockGuard(TCustomCodeEdit& Edit) : FEdit(Edit) { FEdit.LockUndo(); }
+    ~TUndoLockGuard() { FEdit.UnlockUndo(); }
+    TUndoLockGuard(const TUndoLockGuard&) = delete;
+    TUndoLockGuard& operator=(const TUndoLockGuard&) = delete;
 
 private:
     TCustomCodeEdit& FEdit;

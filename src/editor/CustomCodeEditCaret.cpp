@@ -264,21 +264,14 @@ void TCustomCodeEdit::SetSelText(const std::string& Value)
     // removes exactly that text.
     // Blanks that pad the line up to an insertion past its end are inserted text too.
     if (SelAvail()) {
-        FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
-        const TPoint b = BlockBegin();
-        const TPoint e = BlockEnd();
-        FBlockBegin = b;
-        FBlockEnd = e;
+        RecordSelectionDeletion(urSelectionDelete);
+        OrderBlockPoints();
     }
     const TPoint start = InsertionPoint();
-    LockUndo();
-    try {
+    {
+        TUndoLockGuard undoLock(*this);
         ReplaceSelection(Value);
-    } catch (...) {
-        UnlockUndo();
-        throw;
     }
-    UnlockUndo();
     FUndoList->AddChange(urInsert, start, BlockEnd(), SelText(), smNormal);
 }
 

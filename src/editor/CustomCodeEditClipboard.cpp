@@ -38,14 +38,8 @@ void TCustomCodeEdit::CutToClipboard()
     const std::string text = SelText();
     PutTextOnClipboard(text);
     FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), text, FSelectionMode);
-    LockUndo();
-    try {
-        SetSelText("");
-    } catch (...) {
-        UnlockUndo();
-        throw;
-    }
-    UnlockUndo();
+    TUndoLockGuard undoLock(*this);
+    SetSelText("");
 }
 
 bool TCustomCodeEdit::CanPaste() const
@@ -64,19 +58,15 @@ void TCustomCodeEdit::PasteFromClipboard()
     const bool useBlock = block.size() >= 2 && static_cast<unsigned char>(block[0]) <= smColumn;
     if (useBlock) {
         if (SelAvail())
-            FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+            RecordSelectionDeletion(urSelectionDelete);
         const TSelectionMode mode = static_cast<TSelectionMode>(block[0]);
         // The text runs to the terminating zero, and never past the block's end.
         std::string text = block.substr(1);
         const size_t zero = text.find('\0');
         if (zero != std::string::npos)
             text.resize(zero);
-        if (SelAvail()) {
-            const TPoint b = BlockBegin();
-            const TPoint e = BlockEnd();
-            FBlockBegin = b;
-            FBlockEnd = e;
-        }
+        if (SelAvail())
+            OrderBlockPoints();
         // Where the block goes in: where removing the selection leaves the caret. Normal text
         // pasted past the end of a line starts where the blanks that pad the line start; a column
         // block pads each of its lines itself.
@@ -120,23 +110,16 @@ void TCustomCodeEdit::PasteFromClipboard()
         EnsureCaretVisible();
     } else if (clipboard.HasFormat(CF_TEXT_FORMAT)) {
         if (SelAvail())
-            FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
-        const TPoint b = BlockBegin();
-        const TPoint e = BlockEnd();
-        FBlockBegin = b;
-        FBlockEnd = e;
+            RecordSelectionDeletion(urSelectionDelete);
+        OrderBlockPoints();
         // The text goes in where removing the selection leaves the caret (the caret when nothing
         // is selected), the blanks that pad a short line included.
         const TPoint start = InsertionPoint();
         std::string text = clipboard.GetData(CF_TEXT_FORMAT);
-        LockUndo();
-        try {
+        {
+            TUndoLockGuard undoLock(*this);
             SetSelText(text);
-        } catch (...) {
-            UnlockUndo();
-            throw;
         }
-        UnlockUndo();
         FUndoList->AddChange(urPaste, start, BlockEnd(), SelText(), smNormal);
         EnsureCaretVisible();
     }

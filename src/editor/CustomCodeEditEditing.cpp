@@ -91,7 +91,32 @@ bool RecordTrimmedJoin(TCodeEditUndoList& list, int y, const std::string& above,
     return true;
 }
 
+// Line padded with blanks to at least Length characters.
+std::string PaddedTo(std::string line, int length)
+{
+    if (static_cast<int>(line.size()) < length)
+        line.append(static_cast<size_t>(length) - line.size(), ' ');
+    return line;
+}
+
 }  // namespace
+
+void TCustomCodeEdit::TypeOverSelection(TUndoReason DeleteReason, const std::string& Text)
+{
+    RecordSelectionDeletion(DeleteReason);
+    // The insertion starts where removing the selection leaves the caret: the block begin,
+    // column 1 of its line in line mode, the left column of the block's end line in column mode.
+    const TPoint start = InsertionPoint();
+    ReplaceSelection(Text);
+    FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);
+}
+
+void TCustomCodeEdit::ScrollAfterTyping()
+{
+    // At least one column, so a window narrower than two cells never scrolls the wrong way.
+    if (CaretX() >= LeftChar() + FVisibleColumns)
+        SetLeftChar(LeftChar() + std::max(1, std::min(25, FVisibleColumns - 1)));
+}
 
 void TCustomCodeEdit::DoChar(char AChar)
 {
@@ -99,20 +124,12 @@ void TCustomCodeEdit::DoChar(char AChar)
     if (c < 32 || c == 127)
         return;
     if (SelAvail()) {
-        FUndoList->AddChange(urSelectionDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
-        // The insertion is recorded from where removing the selection leaves the caret: the block
-        // begin, column 1 of its line in line mode, the left column of the block's end line in
-        // column mode. Undo then removes exactly the typed character.
-        const TPoint start = InsertionPoint();
-        ReplaceSelection(std::string(1, AChar));
-        FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);
+        TypeOverSelection(urSelectionDelete, std::string(1, AChar));
     } else {
         const TPoint before = CaretXY();
         // Typed past the end of the line, the blanks that pad it up to the caret are inserted too.
         const TPoint start = InsertionPoint();
-        std::string line = LineText();
-        if (static_cast<int>(line.size()) < before.X)
-            line.append(static_cast<size_t>(before.X) - line.size(), ' ');
+        std::string line = PaddedTo(LineText(), before.X);
         TOptionSwitch pastEol(*this, eoScrollPastEol);
         if (FInsertMode) {
             const std::string original = LineText();
@@ -140,9 +157,7 @@ void TCustomCodeEdit::DoChar(char AChar)
                          original.size() > static_cast<size_t>(before.X - 1 + n));
         }
     }
-    // At least one column, so a window narrower than two cells never scrolls the wrong way.
-    if (CaretX() >= LeftChar() + FVisibleColumns)
-        SetLeftChar(LeftChar() + std::max(1, std::min(25, FVisibleColumns - 1)));
+    ScrollAfterTyping();
 }
 
 void TCustomCodeEdit::DoImeStr(const char* Str)
@@ -151,16 +166,11 @@ void TCustomCodeEdit::DoImeStr(const char* Str)
     if (s.empty())
         return;
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
-        const TPoint start = InsertionPoint();
-        ReplaceSelection(s);
-        FUndoList->AddChange(urInsert, start, CaretXY(), "", smNormal);
+        TypeOverSelection(urDelete, s);
     } else {
         const TPoint before = CaretXY();
         const TPoint start = InsertionPoint();
-        std::string line = LineText();
-        if (static_cast<int>(line.size()) < before.X)
-            line.append(static_cast<size_t>(before.X) - line.size(), ' ');
+        std::string line = PaddedTo(LineText(), before.X);
         TOptionSwitch pastEol(*this, eoScrollPastEol);
         const int length = static_cast<int>(s.size());
         std::string overwritten;
@@ -189,15 +199,13 @@ void TCustomCodeEdit::DoImeStr(const char* Str)
         RecordTyping(*FUndoList, start, CaretXY(), original, line, stored, overwritten,
                      original.size() > static_cast<size_t>(before.X - 1) + erased);
     }
-    // At least one column, so a window narrower than two cells never scrolls the wrong way.
-    if (CaretX() >= LeftChar() + FVisibleColumns)
-        SetLeftChar(LeftChar() + std::max(1, std::min(25, FVisibleColumns - 1)));
+    ScrollAfterTyping();
 }
 
 void TCustomCodeEdit::DeleteLastChar()
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        RecordSelectionDeletion(urDelete);
         ReplaceSelection("");
         return;
     }
@@ -259,7 +267,7 @@ void TCustomCodeEdit::DeleteLastChar()
 void TCustomCodeEdit::DeleteChar()
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDeleteRange, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        RecordSelectionDeletion(urDeleteRange);
         ReplaceSelection("");
         return;
     }
@@ -376,7 +384,7 @@ void TCustomCodeEdit::DeleteLine()
 void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
 {
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        RecordSelectionDeletion(urDelete);
         ReplaceSelection("");
     }
     const TPoint caret = CaretXY();
@@ -460,7 +468,7 @@ void TCustomCodeEdit::InsertTab()
         width = tabWidth - (x - 1) % tabWidth;
     }
     if (SelAvail()) {
-        FUndoList->AddChange(urDelete, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(), FSelectionMode);
+        RecordSelectionDeletion(urDelete);
         ReplaceSelection("");
     }
     // The item spans the blanks from where they start, as normal text: an item anchored at the

@@ -18,18 +18,6 @@ constexpr int kHintRightMargin = 4;
 constexpr int kHintTop = 10;
 constexpr int kAutoScrollPause = 100;  // milliseconds between steps near the window's edge
 
-// Holds both undo lists locked for a scope, also when the work inside fails.
-class TUndoLockGuard {
-public:
-    explicit TUndoLockGuard(TCustomCodeEdit& edit) : FEdit(edit) { FEdit.LockUndo(); }
-    ~TUndoLockGuard() { FEdit.UnlockUndo(); }
-    TUndoLockGuard(const TUndoLockGuard&) = delete;
-    TUndoLockGuard& operator=(const TUndoLockGuard&) = delete;
-
-private:
-    TCustomCodeEdit& FEdit;
-};
-
 // A drag's own undo items go in while the lists are locked against the text changes it makes.
 void PushUndoItem(TCodeEditUndoList& list, TUndoReason reason, const TPoint& start, const TPoint& end,
                   const std::string& text, TSelectionMode mode, int addedLines = 0)

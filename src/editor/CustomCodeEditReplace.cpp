@@ -226,3 +226,17 @@ TPoint TCustomCodeEdit::RecordedBlockPoint(const TPoint& P) const
         return P;
     return {std::min(P.X, static_cast<int>((*FLines)[P.Y - 1].size()) + 1), P.Y};
 }
+
+void TCustomCodeEdit::RecordSelectionDeletion(TUndoReason Reason)
+{
+    FUndoList->AddChange(Reason, RecordedBlockPoint(FBlockBegin), RecordedBlockPoint(FBlockEnd), SelText(),
+                         FSelectionMode);
+}
+
+void TCustomCodeEdit::OrderBlockPoints()
+{
+    const TPoint b = BlockBegin();
+    const TPoint e = BlockEnd();
+    FBlockBegin = b;
+    FBlockEnd = e;
+}

@@ -2,7 +2,7 @@
 
 #include "platform/Registry.h"
 
-TCustomHighlighter::TCustomHighlighter() : FAttrChangeHooks(this)
+TCustomHighlighter::TCustomHighlighter() : FAttrChangeHooks(this), FFreeNotifications(this)
 {
     FAttributes.SetDuplicates(TDuplicates::dupError);
     FAttributes.SetSorted(true);
@@ -10,6 +10,7 @@ TCustomHighlighter::TCustomHighlighter() : FAttrChangeHooks(this)
 
 TCustomHighlighter::~TCustomHighlighter()
 {
+    FFreeNotifications.Fire();
     for (int i = FAttributes.Count() - 1; i >= 0; --i)
         delete static_cast<THighlighterAttributes*>(FAttributes.GetObject(i));
 }

@@ -80,10 +80,15 @@ public:
     void AttributeChanged(TObject* Sender);
     void HookAttributeChange(const TNotifyEvent& Event) { FAttrChangeHooks.Add(Event); }
     void UnhookAttributeChange(const TNotifyEvent& Event) { FAttrChangeHooks.Remove(Event); }
+    // Called with the highlighter as the sender when it is being destroyed, so that no editor
+    // keeps a highlighter that is gone.
+    void AddFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Add(Event); }
+    void RemoveFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Remove(Event); }
     void NextToEndOfLine();
 
 private:
     TStringList FAttributes;
     TNotifyEventChain FAttrChangeHooks;
+    TNotifyEventChain FFreeNotifications;
     std::string FDefaultFilter;
 };

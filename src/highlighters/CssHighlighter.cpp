@@ -21,8 +21,6 @@ constexpr auto ProcTable = BuildProcTable(prUnknown, {
     {WordStartChars, prWord}, {"{}", prBrace},
 });
 
-constexpr TCharFlags NumberChars = CharFlagsOf("0123456789.Ee");
-
 }  // namespace
 
 TCssHighlighter::TCssHighlighter() : TScannerHighlighter(tkNull, IdentifierTable, KeepsRange, rsUnknown)
@@ -62,7 +60,7 @@ void TCssHighlighter::Next()
         SlashProc();
         break;
     case prNumber:
-        RunProc(tkNumber, NumberChars, true);
+        RunProc(tkNumber, DecimalNumberTable, true);
         break;
     case prWord:
         LetterWordProc(Keywords, tkKey, tkIdentifier);

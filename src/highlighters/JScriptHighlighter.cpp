@@ -46,8 +46,6 @@ constexpr auto ProcTable = BuildProcTable(prUnknown, {
     {DigitChars, prNumber}, {WordStartChars, prWord}, {"|", prBar},
 });
 
-constexpr TCharFlags NumberChars = CharFlagsOf("0123456789.Ee");
-
 }  // namespace
 
 TJScriptHighlighter::TJScriptHighlighter() : TScannerHighlighter(tkNull, IdentifierTable, KeepsRange, rsUnknown)
@@ -106,10 +104,10 @@ void TJScriptHighlighter::Next()
             FRun += 2;
         break;
     case prSlash:
-        SlashProc();
+        CSlashProc(tkComment, tkSymbol, rsANSI, rsUnknown);
         break;
     case prNumber:
-        RunProc(tkNumber, NumberChars, true);
+        RunProc(tkNumber, DecimalNumberTable, true);
         break;
     case prWord:
         LetterWordProc(Keywords, tkKey, tkIdentifier);
@@ -119,25 +117,6 @@ void TJScriptHighlighter::Next()
         break;
     default:
         OneCharProc(tkUnknown);
-        break;
-    }
-}
-
-void TJScriptHighlighter::SlashProc()
-{
-    ++FRun;
-    switch (FLine[FRun]) {
-    case '*':
-        CommentOpenProc(tkComment, rsANSI, rsUnknown);
-        break;
-    case '/':
-        LineCommentProc(tkComment);
-        break;
-    case '=':
-        OneCharProc(tkSymbol);
-        break;
-    default:
-        FTokenID = tkSymbol;
         break;
     }
 }

@@ -37,7 +37,6 @@ public:
     THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
 private:
-    void SlashProc();
 
     THighlighterAttributes* FCommentAttri;
     THighlighterAttributes* FIdentifierAttri;

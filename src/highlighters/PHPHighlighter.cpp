@@ -62,16 +62,11 @@ void TPHPHighlighter::Next()
         LineCommentProc(tkComment);
         break;
     case prSlash:
-        SlashProc();
+        CSlashProc(tkComment, tkSymbol, rsComment, rsUnknown);
         break;
     case prDoubleQuote:
-        FRange = rsDoubleQuoted;
-        FTokenID = tkString;
-        ++FRun;
-        StringBody();
-        break;
     case prSingleQuote:
-        FRange = rsSingleQuoted;
+        FRange = FLine[FRun] == '"' ? rsDoubleQuoted : rsSingleQuoted;
         FTokenID = tkString;
         ++FRun;
         StringBody();
@@ -144,25 +139,5 @@ void TPHPHighlighter::StringBody()
     if (closed) {
         ++FRun;
         FRange = rsUnknown;
-    }
-}
-
-void TPHPHighlighter::SlashProc()
-{
-    switch (FLine[FRun + 1]) {
-    case '*':
-        ++FRun;
-        CommentOpenProc(tkComment, rsComment, rsUnknown);
-        break;
-    case '/':
-        LineCommentProc(tkComment);
-        break;
-    case '=':
-        FTokenID = tkSymbol;
-        FRun += 2;
-        break;
-    default:
-        OneCharProc(tkSymbol);
-        break;
     }
 }

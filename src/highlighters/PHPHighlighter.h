@@ -47,7 +47,6 @@ public:
 
 private:
     void ContinuationProc();
-    void SlashProc();
     // The body of a string from the scan position: past its closing quote, which ends the range,
     // or to the end of the line, which leaves the range open.
     void StringBody();

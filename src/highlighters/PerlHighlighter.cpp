@@ -235,8 +235,7 @@ void TPerlHighlighter::PointProc()
         FTokenID = tkSymbol;
         FRun += FLine[FRun + 2] == '.' ? 3 : 2;
     } else if (next == '=') {
-        FTokenID = tkSymbol;
-        FRun += 2;
+        TwoCharProc(tkSymbol);
     } else {
         NumberProc();
     }
@@ -298,8 +297,7 @@ void TPerlHighlighter::PercentOrXProc()
     if (IsLineEnd(next)) {
         OneCharProc(tkSymbol);
     } else if (next == '=') {
-        FTokenID = tkSymbol;
-        FRun += 2;
+        TwoCharProc(tkSymbol);
     } else {
         WordProc();
     }
@@ -308,8 +306,5 @@ void TPerlHighlighter::PercentOrXProc()
 void TPerlHighlighter::WordProc()
 {
     const TWordHash h = PerlWordHash(FLine + FRun, FLineLength - FRun);
-    FTokenID = KindOfListIndex(Keywords.Find(FLine + FRun, h.Length, h.Hash, PerlHashTable));
-    FRun += h.Length;
-    while (IdentifierTable[FLine[FRun]])
-        ++FRun;
+    WordOfKindProc(KindOfListIndex(Keywords.Find(FLine + FRun, h.Length, h.Hash, PerlHashTable)), h.Length);
 }

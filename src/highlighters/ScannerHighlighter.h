@@ -70,6 +70,8 @@ consteval TCharFlags CharFlagsOf(std::string_view Chars)
 inline constexpr TCharFlags IdentifierTable = BuildIdentifierTable();
 inline constexpr TCharFlags DigitTable = CharFlagsOf(DigitChars);
 inline constexpr TCharFlags HexDigitTable = CharFlagsOf(HexDigitChars);
+// What a decimal number with a fraction and an exponent goes on over.
+inline constexpr TCharFlags DecimalNumberTable = CharFlagsOf("0123456789.Ee");
 inline constexpr TCharHashes LetterHashTable = BuildLetterHashTable();
 
 // The identifier-character table as the highlighter interface hands it out.
@@ -305,6 +307,13 @@ protected:
         ++FRun;
     }
 
+    // A token of two characters.
+    void TwoCharProc(uint8_t Kind)
+    {
+        FTokenID = Kind;
+        FRun += 2;
+    }
+
     // A token of one character, or of two when the next character is one of Followers.
     void FollowerProc(uint8_t Kind, std::string_view Followers)
     {
@@ -420,16 +429,45 @@ protected:
             FRange = Closed;
     }
 
+    // A "/" of the C family at the scan position: a "/*" comment (as CommentOpenProc), a "//"
+    // comment to the end of the line, "/=" or a lone "/" as a symbol.
+    void CSlashProc(uint8_t Comment, uint8_t Symbol, uint8_t Open, uint8_t Closed)
+    {
+        switch (FLine[FRun + 1]) {
+        case '*':
+            ++FRun;
+            CommentOpenProc(Comment, Open, Closed);
+            break;
+        case '/':
+            LineCommentProc(Comment);
+            break;
+        case '=':
+            TwoCharProc(Symbol);
+            break;
+        default:
+            OneCharProc(Symbol);
+            break;
+        }
+    }
+
+    // A word whose kind is already known: the Measured characters the hash took in, then on over
+    // any further word characters.
+    void WordOfKindProc(uint8_t Kind, size_t Measured)
+    {
+        FTokenID = Kind;
+        FRun += Measured;
+        while (IdentifierTable[FLine[FRun]])
+            ++FRun;
+    }
+
     // A word of the JavaScript family: the keyword kind when the hashed word is one of Keywords,
     // else Identifier; then on over any further word characters.
     template <size_t N, size_t Count>
     void LetterWordProc(const TKeywordTable<N, Count>& Keywords, uint8_t Key, uint8_t Identifier)
     {
         const TWordHash h = LetterWordHash(FLine + FRun, FLineLength - FRun);
-        FTokenID = Keywords.Contains(FLine + FRun, h.Length, h.Hash, LetterHashTable) ? Key : Identifier;
-        FRun += h.Length;
-        while (IdentifierTable[FLine[FRun]])
-            ++FRun;
+        const bool key = Keywords.Contains(FLine + FRun, h.Length, h.Hash, LetterHashTable);
+        WordOfKindProc(key ? Key : Identifier, h.Length);
     }
 
     // A run: the character at the scan position, then every following one of Chars, except a "."

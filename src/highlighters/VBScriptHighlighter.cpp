@@ -22,9 +22,6 @@ constexpr auto ProcTable = BuildProcTable(prUnknown, {
     {"<", prLower}, {">", prGreater}, {WordStartChars, prWord},
 });
 
-// A number takes any points in: VBScript has no ".." operator to keep apart.
-constexpr TCharFlags NumberChars = CharFlagsOf("0123456789.Ee");
-
 }  // namespace
 
 TVBScriptHighlighter::TVBScriptHighlighter() : TScannerHighlighter(tkNull, IdentifierTable, NoRange)
@@ -60,7 +57,8 @@ void TVBScriptHighlighter::Next()
         LineCommentProc(tkComment);
         break;
     case prNumber:
-        RunProc(tkNumber, NumberChars);
+        // A number takes any points in: VBScript has no ".." operator to keep apart.
+        RunProc(tkNumber, DecimalNumberTable);
         break;
     case prLower:
         FollowerProc(tkSymbol, "=>");

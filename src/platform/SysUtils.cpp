@@ -3,18 +3,16 @@
 #include "CodePage.h"
 #include "Exception.h"
 
-namespace {
-int HexDigit(char c)
+int HexDigitValue(char C)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
     return -1;
 }
-}  // namespace
 
 bool TryStrToInt(std::string_view S, int32_t& Value)
 {
@@ -38,7 +36,7 @@ bool TryStrToInt(std::string_view S, int32_t& Value)
         return false;
     uint64_t v = 0;
     for (; i < S.size(); ++i) {
-        const int d = hex ? HexDigit(S[i]) : ((S[i] >= '0' && S[i] <= '9') ? S[i] - '0' : -1);
+        const int d = hex ? HexDigitValue(S[i]) : ((S[i] >= '0' && S[i] <= '9') ? S[i] - '0' : -1);
         if (d < 0)
             return false;
         v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);

@@ -14,6 +14,9 @@ bool TryStrToInt(std::string_view S, int32_t& Value);
 int32_t StrToInt(std::string_view S);
 int32_t StrToIntDef(std::string_view S, int32_t Default);
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int HexDigitValue(char C);
+
 std::string IntToStr(int64_t Value);
 // Upper-case hexadecimal of the 32-bit pattern, at least Digits digits.
 std::string IntToHex(uint32_t Value, int Digits);

@@ -2,121 +2,26 @@
 // from the Tools menu and the tool bar, driven through the main window.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QStyleHints>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "app/KivUtils.h"
 #include "app/LoadPipeline.h"
 #include "app/MainForm.h"
-#include "app/ProgramStart.h"
-#include "editor/EditorCommands.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
 #include "platform/FileSystem.h"
-#include "platform/Registry.h"
-#include "support/RecordingShell.h"
-#include "support/ScriptedDialogs.h"
 #include "support/TestSandbox.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
 
-// Lowers the largest file this process may write, so that writing more fails (also for root,
-// whom no permission stops).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes)
-    {
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit limit = FOld;
-        limit.rlim_cur = Bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
-
-class MainFormDocuments : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-        SetCommandLine({});
-        char cwd[4096];
-        FOldFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        // The file associations exist, so that no start asks about them.
-        Registry reg(RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(reg.OpenKey("\\htmlfile\\shell\\Brisel", true));
-        reg.WriteString("", "Edit with &Orvane");
-    }
-    void TearDown() override
-    {
-        Window.reset();
-        QApplication::processEvents();
-        SetCommandLine({});
-        if (::chdir(FOldFolder.c_str()) != 0) {
-        }
-    }
-
-    static void WriteIni(const std::string& Text) { TestSandbox::WriteFile("app/orvane.ini", Text); }
-
-    TfrmEditor& Start(const std::vector<std::string>& Args = {})
-    {
-        SetCommandLine(Args);
-        Window = std::make_unique<TfrmEditor>();
-        Window->show();
-        QApplication::processEvents();
-        return *Window;
-    }
-    void Restart(const std::vector<std::string>& Args)
-    {
-        Window.reset();
-        QApplication::processEvents();
-        Start(Args);
-    }
-
-    TfrmEditor& W() { return *Window; }
-    TCustomCodeEdit& Editor() { return *W().CurrentEditor(); }
-    TLines Text() { return Editor().Lines().ToVector(); }
-    std::string Panel(int Index) { return W().StatusPanel(Index)->text().toStdString(); }
-    QAction* Action(const char* Name) { return W().findChild<QAction*>(QString::fromLatin1(Name)); }
-    void Trigger(const char* Name)
-    {
-        QAction* action = Action(Name);
-        ASSERT_NE(action, nullptr) << Name;
-        ASSERT_TRUE(action->isEnabled()) << Name;
-        action->trigger();
-        QApplication::processEvents();
-    }
-    static void Type(TCustomCodeEdit& Editor, const std::string& Text)
-    {
-        for (const char c : Text)
-            Editor.CommandProcessor(ecChar, c, nullptr);
-    }
-
-    ScriptedDialogs Dialogs;
-    RecordingShell Shell;
-    std::unique_ptr<TfrmEditor> Window;
-    std::string FOldFolder;
-};
+class MainFormDocuments : public MainWindowFixture {};
 
 }  // namespace
 

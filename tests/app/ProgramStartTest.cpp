@@ -2,35 +2,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <atomic>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "app/ProgramStart.h"
 #include "platform/Exception.h"
 #include "platform/qt/QtWindowMessages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSandbox.h"
+#include "support/WhileServing.h"
 
 namespace {
-
-// Runs Work on another thread (a second start of the program) while this thread answers
-// messages, as a running instance's window thread does.
-template <typename Work>
-void WhileServing(Work work)
-{
-    std::atomic<bool> done{false};
-    std::thread other([&] {
-        work();
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    other.join();
-}
 
 // A running instance: a published main window answering as the main window does, recording the
 // messages it got and the paths it was asked to open.

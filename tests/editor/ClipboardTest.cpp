@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
@@ -12,24 +13,7 @@
 
 namespace {
 
-struct Editor {
-    RecordingEditHost Host;
-    TCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    void Select(TPoint from, TPoint to, TSelectionMode mode = smNormal)
-    {
-        Edit.SetSelectionMode(mode);
-        Edit.SetCaretAndSelection(to, from, to);
-    }
-    std::vector<std::string> Text() const { return Edit.Lines().ToVector(); }
-};
+using Editor = TTestEditor<TCodeEdit>;
 
 // Every test works on a clipboard of its own.
 class Clipboard : public testing::Test {
@@ -54,14 +38,6 @@ class TRefusingClipboard : public TMemoryClipboard {
 public:
     void SetData(const TFormats&) override { throw Exception("refused"); }
 };
-
-std::string Escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s)
-        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return out;
-}
 
 std::vector<std::string> Items(const TCodeEditUndoList& list)
 {

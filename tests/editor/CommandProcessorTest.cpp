@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
@@ -17,17 +18,10 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
-struct Editor {
-    RecordingEditHost Host;
-    TCodeEdit Edit{&Host};
-
+struct Editor : TTestEditor<TCodeEdit> {
     explicit Editor(const std::vector<std::string>& lines, TCodeEditorOptions options = CODE_EDIT_DEFAULT_OPTIONS)
+        : TTestEditor(lines, options)
     {
-        Edit.SetOptions(options);
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
     }
     // A text area of Columns by Rows cells (the gutter comes on top).
     void Resize(int columns, int rows)
@@ -36,7 +30,6 @@ struct Editor {
         Edit.WindowMetricsChanged(false);
     }
     void Cmd(TCodeEditorCommand c, char ch = '\0', void* data = nullptr) { Edit.CommandProcessor(c, ch, data); }
-    std::vector<std::string> Text() const { return Edit.Lines().ToVector(); }
 };
 
 std::vector<std::string> Numbered(int count)

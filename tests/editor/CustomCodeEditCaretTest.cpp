@@ -4,31 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CustomCodeEdit.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
 
 // An editor in a 640 x 400 window (76 columns, 25 lines visible).
-struct Editor {
-    RecordingEditHost Host;
-    TCustomCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines = {}) { SetText(lines); }
-    void SetText(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    void Select(TSelectionMode mode, TPoint begin, TPoint end)
-    {
-        Edit.SetSelectionMode(mode);
-        Edit.SetBlockBegin(begin);
-        Edit.SetBlockEnd(end);
-    }
-};
+using Editor = TTestEditor<TCustomCodeEdit>;
 
 std::vector<std::string> Numbered(int count)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CustomCodeEdit.h"
 #include "platform/StringList.h"
 #include "support/RecordingEditHost.h"
@@ -16,36 +17,14 @@ namespace {
 using TEdit = TCustomCodeEdit;
 
 // An editor in a focused window of 640 x 400 pixels: 8 x 16 cells, 76 columns and 25 lines.
-struct Editor {
-    RecordingEditHost Host;
-    TCustomCodeEdit Edit{&Host};
-
+struct Editor : TTestEditor<TCustomCodeEdit> {
     explicit Editor(const std::vector<std::string>& lines = {}, int width = 640, int height = 400)
+        : TTestEditor(TNoText{})
     {
         Host.SetFocused(true);
         Host.SetClientSize(width, height);
         Edit.WMSize();
         SetText(lines);
-    }
-    void SetText(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    std::vector<std::string> Text() const
-    {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Edit.Lines().Count(); ++i)
-            lines.push_back(Edit.Lines()[i]);
-        return lines;
-    }
-    void Select(TSelectionMode mode, TPoint begin, TPoint end)
-    {
-        Edit.SetSelectionMode(mode);
-        Edit.SetBlockBegin(begin);
-        Edit.SetBlockEnd(end);
     }
     // The pixel a quarter into the cell of a text position, which the mouse maps back to it.
     TPoint At(int column, int line) const

@@ -338,6 +338,23 @@ TEST(CustomCodeEdit, HighlighterAttributeChangesRepaintOnlyWhileHooked)
     EXPECT_EQ(e.Host.Calls(), (std::vector<std::string>{"invalidate 30,0 610x400 noerase"}));
 }
 
+TEST(CustomCodeEdit, AHighlighterDestroyedFirstIsDroppedByItsEditors)
+{
+    Editor first, second;
+    first.SetText({"a"});
+    {
+        TBraceHighlighter hl;
+        first.Edit.SetHighlighter(&hl);
+        second.Edit.SetHighlighter(&hl);
+        second.Edit.SetHighlighter(nullptr);  // no longer told when it goes
+    }
+    EXPECT_EQ(first.Edit.Highlighter(), nullptr);
+    EXPECT_EQ(second.Edit.Highlighter(), nullptr);
+    // Nothing points at the freed highlighter: typing rescans nothing and paints nothing stale.
+    first.Edit.CommandProcessor(ecChar, 'x', nullptr);
+    EXPECT_EQ(first.Edit.Lines()[0], "xa");
+}
+
 // ---- line ranges -------------------------------------------------------------------------------
 
 TEST(CustomCodeEditLines, RescanStopsAtTheFirstLineWhoseStoredRangeIsUnchanged)

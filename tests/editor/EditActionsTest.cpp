@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-struct Editor {
-    RecordingEditHost Host;
-    TCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    std::vector<std::string> Text() const { return Edit.Lines().ToVector(); }
-};
+using Editor = TTestEditor<TCodeEdit>;
 
 class EditActions : public testing::Test {
 protected:

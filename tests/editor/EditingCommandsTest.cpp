@@ -6,48 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
 
-struct Editor {
-    RecordingEditHost Host;
-    TCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines, TCodeEditorOptions options = CODE_EDIT_DEFAULT_OPTIONS)
-    {
-        Edit.SetOptions(options);
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    void AddMarks(const std::vector<int>& lines)
-    {
-        for (int line : lines) {
-            auto mark = std::make_unique<TCodeEditMark>(&Edit);
-            mark->SetLine(line);
-            Edit.Marks().Add(std::move(mark));
-        }
-    }
-    std::vector<int> MarkLines()
-    {
-        std::vector<int> result;
-        for (int i = 0; i < Edit.Marks().Count(); ++i)
-            result.push_back(Edit.Marks().Items(i)->Line());
-        return result;
-    }
-};
-
-std::string Escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s)
-        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return out;
-}
+using Editor = TTestEditor<TCodeEdit>;
 
 // The items of an undo list, oldest first, one readable line each.
 std::vector<std::string> Items(const TCodeEditUndoList& list)

@@ -5,30 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CodeEdit.h"
 #include "platform/Exception.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
 
-struct Editor {
-    RecordingEditHost Host;
-    TCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    void Select(TPoint from, TPoint to, TSelectionMode mode = smNormal)
-    {
-        Edit.SetSelectionMode(mode);
-        Edit.SetCaretAndSelection(to, from, to);
-    }
-    std::vector<std::string> Text() const { return Edit.Lines().ToVector(); }
-};
+using Editor = TTestEditor<TCodeEdit>;
 
 // Answers the prompts in turn (the last answer repeats) and remembers where they were asked.
 struct TPrompter : TObject {

@@ -3,45 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "TestEditor.h"
 #include "editor/CustomCodeEdit.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
 
-struct Editor {
-    RecordingEditHost Host;
-    TCustomCodeEdit Edit{&Host};
-
-    explicit Editor(const std::vector<std::string>& lines)
-    {
-        TStringList s;
-        for (const std::string& l : lines)
-            s.Add(l);
-        Edit.SetLines(s);
-    }
-    void Select(TSelectionMode mode, TPoint begin, TPoint end)
-    {
-        Edit.SetSelectionMode(mode);
-        Edit.SetBlockBegin(begin);
-        Edit.SetBlockEnd(end);
-    }
-    // Plain marks on the given lines, in this order.
-    void AddMarks(const std::vector<int>& lines)
-    {
-        for (int line : lines) {
-            auto mark = std::make_unique<TCodeEditMark>(&Edit);
-            mark->SetLine(line);
-            Edit.Marks().Add(std::move(mark));
-        }
-    }
-    std::vector<int> MarkLines()
-    {
-        std::vector<int> result;
-        for (int i = 0; i < Edit.Marks().Count(); ++i)
-            result.push_back(Edit.Marks().Items(i)->Line());
-        return result;
-    }
-};
+using Editor = TTestEditor<TCustomCodeEdit>;
 
 const std::vector<std::string> kFiveLetters{"abcde", "fghij", "klmno", "pqrst"};
 const std::vector<std::string> kFiveLines{"l1", "l2", "l3", "l4", "l5"};

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ShownWidgetFixture.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtClipboard.h"
@@ -45,49 +46,9 @@ struct DropLog {
     }
 };
 
-// A shown, focused editor widget in a window of its own, with a steady caret.
-class WidgetFixture : public testing::Test {
+// The shown widget, with positions and wheel turns.
+class WidgetFixture : public ShownWidgetFixture {
 protected:
-    void SetUp() override
-    {
-        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-        FWindow = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(FWindow.get());
-        FWidget = new CodeEditWidget;
-        FOther = new QLineEdit;
-        layout->addWidget(FWidget);
-        layout->addWidget(FOther);
-        FWindow->resize(420, 340);
-        FWindow->show();
-        FWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
-        FWidget->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
-    }
-    void TearDown() override
-    {
-        FWindow.reset();
-        QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
-    }
-
-    template <typename F>
-    static bool WaitFor(F&& Done, int Milliseconds = 2000)
-    {
-        return QTest::qWaitFor(std::forward<F>(Done), Milliseconds);
-    }
-
-    TCustomCodeEdit& Edit() { return FWidget->Editor(); }
-    QWidget* Viewport() { return FWidget->viewport(); }
-
-    void SetText(const std::string& Text)
-    {
-        TStringList lines;
-        lines.SetText(Text);
-        Edit().SetLines(lines);
-    }
-    std::string Line(int Index) { return Edit().Lines()[Index]; }
-
     // The middle of the character cell at a 1-based text position (column, line).
     QPoint CellCenter(TPoint Position)
     {
@@ -102,11 +63,6 @@ protected:
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(Target, &e);
     }
-
-    int FFlashTime = 0;
-    std::unique_ptr<QWidget> FWindow;
-    CodeEditWidget* FWidget = nullptr;
-    QLineEdit* FOther = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ShownWidgetFixture.h"
 #include "editor/CompletionProposal.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "editor/qt/CompletionProposalForm.h"
@@ -22,26 +23,14 @@ inline void PrintTo(const QPoint& P, std::ostream* Out) { *Out << "(" << P.x() <
 
 namespace {
 
-// A shown, focused editor widget in a window of its own, attached to a completion popup.
-class CompletionPopupFixture : public testing::Test {
+// The shown widget, attached to a completion popup.
+class CompletionPopupFixture : public ShownWidgetFixture {
 protected:
     void SetUp() override
     {
-        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-        FWindow = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(FWindow.get());
-        FWidget = new CodeEditWidget;
-        FOther = new QLineEdit;
-        layout->addWidget(FWidget);
-        layout->addWidget(FOther);
-        FWindow->resize(420, 340);
-        FWindow->show();
-        FWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
-        FWidget->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FWidget->hasFocus(); }));
-
+        ShownWidgetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         FProposal = std::make_unique<TCodeCompletionProposal>(std::make_unique<CompletionProposalForm>());
         FPopup = static_cast<CompletionProposalForm*>(&FProposal->Form().Window());
         FProposal->SetEndOfTokenChr("()[].<>'\"=");
@@ -54,18 +43,9 @@ protected:
     void TearDown() override
     {
         FProposal.reset();
-        FWindow.reset();
-        QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
+        ShownWidgetFixture::TearDown();
     }
 
-    TCustomCodeEdit& Edit() { return FWidget->Editor(); }
-    void SetText(const std::string& Text)
-    {
-        TStringList lines;
-        lines.SetText(Text);
-        Edit().SetLines(lines);
-    }
-    std::string Line(int Index) { return Edit().Lines()[Index]; }
     // A key as the user types it: to whatever has the keyboard, the popup while it is open.
     static void Key(Qt::Key K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     {
@@ -84,10 +64,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return FPopup->isVisible(); }));
     }
 
-    int FFlashTime = 0;
-    std::unique_ptr<QWidget> FWindow;
-    CodeEditWidget* FWidget = nullptr;
-    QLineEdit* FOther = nullptr;
     std::unique_ptr<TCodeCompletionProposal> FProposal;
     CompletionProposalForm* FPopup = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HighlighterTestSupport.h"
+#include "ScannerContract.h"
 #include "highlighters/CssHighlighter.h"
 
 namespace {
@@ -59,9 +60,7 @@ TEST(CssHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
     TCssHighlighter hl;
     const std::vector<std::string> words = Words(Keywords);
     EXPECT_EQ(words.size(), 26u);
-    for (const std::string& w : words)
-        for (const std::string& form : CaseForms(w))
-            EXPECT_EQ(ScanLine(hl, Normal, form).Tokens, (std::vector<Tok>{{form, Key}}));
+    ExpectKeywordsInAnyCase(hl, Normal, words, Key);
     // A hyphenated property name is read as its parts.
     EXPECT_EQ(ScanLine(hl, Normal, "line-height").Tokens,
               (std::vector<Tok>{{"line", Key}, {"-", Id}, {"height", Key}}));
@@ -71,23 +70,11 @@ TEST(CssHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
 TEST(CssHighlighter, AttributesAndDescription)
 {
     TCssHighlighter hl;
-    struct Want {
-        const char* Name;
-        TFontStyles Style;
-    };
-    const std::vector<Want> want = {{"Comment", fsItalic}, {"Identifier", 0}, {"Key", fsBold}, {"Number", 0},
-                                    {"Space", 0},          {"String", 0},     {"Symbol", 0}};
-    ASSERT_EQ(hl.AttrCount(), static_cast<int>(want.size()));
-    for (int i = 0; i < hl.AttrCount(); ++i) {
-        EXPECT_EQ(hl.Attribute(i)->Name(), want[i].Name);
-        EXPECT_EQ(hl.Attribute(i)->Style(), want[i].Style) << want[i].Name;
-        EXPECT_EQ(hl.Attribute(i)->Foreground(), clNone);
-        EXPECT_EQ(hl.Attribute(i)->Background(), clNone);
-    }
-    const char* defaults[] = {"Comment", "Identifier", "Key", "String", "Space"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(hl.DefaultAttribute(i)->Name(), defaults[i]);
-    EXPECT_EQ(hl.DefaultAttribute(5), nullptr);
+    scanner_contract::ExpectAttributes(
+        hl,
+        {{"Comment", fsItalic}, {"Identifier", 0}, {"Key", fsBold}, {"Number", 0}, {"Space", 0},
+         {"String", 0}, {"Symbol", 0}},
+        {"Comment", "Identifier", "Key", "String", "Space"});
     EXPECT_EQ(hl.LanguageName(), "Cascading Stylesheets");
     EXPECT_EQ(hl.DefaultFilter(), "Cascading Stylesheets (*.css)|*.css");
     EXPECT_EQ(hl.IdentifierChars().count(), 63u);

@@ -105,6 +105,15 @@ inline std::vector<std::string> CaseForms(std::string_view Word)
     return {std::string(Word), lower, upper, mixed};
 }
 
+// Every letter-case form of each word is one token of the attribute named Key, from range Start.
+inline void ExpectKeywordsInAnyCase(TCustomHighlighter& Hl, TRange Start, const std::vector<std::string>& List,
+                                    const std::string& Key)
+{
+    for (const std::string& w : List)
+        for (const std::string& form : CaseForms(w))
+            EXPECT_EQ(ScanLine(Hl, Start, form).Tokens, (std::vector<Tok>{{form, Key}}));
+}
+
 // Splits a space-separated word list.
 inline std::vector<std::string> Words(std::string_view List)
 {

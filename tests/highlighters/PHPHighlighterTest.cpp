@@ -109,11 +109,9 @@ TEST(PHPHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
     TPHPHighlighter hl;
     const std::vector<std::string> words = Words(Keywords);
     EXPECT_EQ(words.size(), 55u);
-    for (const std::string& w : words) {
-        for (const std::string& form : CaseForms(w))
-            EXPECT_EQ(ScanLine(hl, Normal, form).Tokens, (std::vector<Tok>{{form, Key}}));
+    ExpectKeywordsInAnyCase(hl, Normal, words, Key);
+    for (const std::string& w : words)
         EXPECT_EQ(ScanLine(hl, Normal, w + "x").Tokens, (std::vector<Tok>{{w + "x", Id}}));
-    }
 }
 
 TEST(PHPHighlighter, AttributesAndDescription)

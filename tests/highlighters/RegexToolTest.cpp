@@ -2,47 +2,19 @@
 // built tool.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "highlighters/RegexEngine.h"
-#include "support/TestSandbox.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct RunResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using RunResult = ToolRunResult;
 
-std::string ReadAll(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the tool with the given arguments (already quoted for the shell) and standard input.
 RunResult RunRegex(const std::string& Args, const std::string& Input)
 {
-    const std::string in = TestSandbox::WriteFile("regex.in", Input);
-    const std::string out = TestSandbox::Folder() + "regex.out";
-    const std::string err = TestSandbox::Folder() + "regex.err";
-    const std::string cmd =
-        std::string("'") + ORVANE_REGEX_PATH + "' " + Args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
-    const int rc = std::system(cmd.c_str());
-    RunResult r;
-    r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.Out = ReadAll(out);
-    r.Err = ReadAll(err);
-    return r;
+    return RunTool(ORVANE_REGEX_PATH, Args, Input);
 }
 
 }  // namespace

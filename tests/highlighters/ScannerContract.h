@@ -44,15 +44,24 @@ inline size_t CoveredLength(TCustomHighlighter& Hl, TRange Start, std::string_vi
     return at;
 }
 
+// The start range of the I-th generated line.
+using StartFn = std::function<TRange(int I, std::mt19937& Rng)>;
+
+// Ranges 0 to 3, and every fifth line any value: ranges the language never stores included, as
+// SetRange accepts any value.
+inline TRange SmallOrAnyStart(int I, std::mt19937& Rng)
+{
+    return I % 5 == 4 ? static_cast<TRange>(Rng()) : static_cast<TRange>(I % 5);
+}
+
 inline void CheckCoverageDeterminismAndNul(const MakeFn& Make, const std::vector<std::string>& Fragments,
-                                           uint32_t Seed)
+                                           uint32_t Seed, const StartFn& StartOf = SmallOrAnyStart)
 {
     std::mt19937 rng(Seed);
     auto hl = Make();
     for (int i = 0; i < 400; ++i) {
         const std::string line = RandomLine(rng, Fragments);
-        // Ranges the language never stores included: SetRange accepts any value.
-        const TRange start = i % 5 == 4 ? static_cast<TRange>(rng()) : static_cast<TRange>(i % 5);
+        const TRange start = StartOf(i, rng);
         const LineScan first = ScanLine(*hl, start, line);
         ASSERT_EQ(Joined(first), line) << "from range " << start;
 

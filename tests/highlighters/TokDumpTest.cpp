@@ -2,45 +2,17 @@
 // built tool on small files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "support/TestSandbox.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct RunResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using RunResult = ToolRunResult;
 
-std::string ReadAll(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the tool with the given arguments (already quoted for the shell).
-RunResult RunTokDump(const std::string& Args)
-{
-    const std::string out = TestSandbox::Folder() + "tokdump.out";
-    const std::string err = TestSandbox::Folder() + "tokdump.err";
-    const std::string cmd = std::string("'") + ORVANE_TOKDUMP_PATH + "' " + Args + " >'" + out + "' 2>'" + err + "'";
-    const int rc = std::system(cmd.c_str());
-    RunResult r;
-    r.Status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.Out = ReadAll(out);
-    r.Err = ReadAll(err);
-    return r;
-}
+RunResult RunTokDump(const std::string& Args) { return RunTool(ORVANE_TOKDUMP_PATH, Args); }
 
 std::string Quoted(const std::string& S) { return "'" + S + "'"; }
 

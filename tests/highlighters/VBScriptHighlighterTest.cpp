@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HighlighterTestSupport.h"
+#include "ScannerContract.h"
 #include "highlighters/VBScriptHighlighter.h"
 
 namespace {
@@ -57,31 +58,17 @@ TEST(VBScriptHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
     TVBScriptHighlighter hl;
     const std::vector<std::string> words = Words(Keywords);
     EXPECT_EQ(words.size(), 42u);
-    for (const std::string& w : words)
-        for (const std::string& form : CaseForms(w))
-            EXPECT_EQ(ScanLine(hl, 0, form).Tokens, (std::vector<Tok>{{form, Key}}));
+    ExpectKeywordsInAnyCase(hl, 0, words, Key);
 }
 
 TEST(VBScriptHighlighter, AttributesAndDescription)
 {
     TVBScriptHighlighter hl;
-    struct Want {
-        const char* Name;
-        TFontStyles Style;
-    };
-    const std::vector<Want> want = {{"Comment", fsItalic}, {"Identifier", 0}, {"Number", 0}, {"Reserved word", fsBold},
-                                    {"Space", 0},          {"String", 0},     {"Symbol", 0}};
-    ASSERT_EQ(hl.AttrCount(), static_cast<int>(want.size()));
-    for (int i = 0; i < hl.AttrCount(); ++i) {
-        EXPECT_EQ(hl.Attribute(i)->Name(), want[i].Name);
-        EXPECT_EQ(hl.Attribute(i)->Style(), want[i].Style) << want[i].Name;
-        EXPECT_EQ(hl.Attribute(i)->Foreground(), clNone);
-        EXPECT_EQ(hl.Attribute(i)->Background(), clNone);
-    }
-    const char* defaults[] = {"Comment", "Identifier", "Reserved word", "String", "Space"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(hl.DefaultAttribute(i)->Name(), defaults[i]);
-    EXPECT_EQ(hl.DefaultAttribute(5), nullptr);
+    scanner_contract::ExpectAttributes(
+        hl,
+        {{"Comment", fsItalic}, {"Identifier", 0}, {"Number", 0}, {"Reserved word", fsBold}, {"Space", 0},
+         {"String", 0}, {"Symbol", 0}},
+        {"Comment", "Identifier", "Reserved word", "String", "Space"});
     EXPECT_EQ(hl.LanguageName(), "MS VBScript");
     EXPECT_EQ(hl.DefaultFilter(), "VBScript files (*.vbs)|*.vbs");
     EXPECT_EQ(hl.IdentifierChars().count(), 63u);

@@ -3,32 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <atomic>
-#include <thread>
 
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtWindowMessages.h"
-
-namespace {
-
-// Runs Work on another thread while this thread keeps answering messages, as a second process
-// would wait on a running instance.
-template <typename Work>
-void WhileServing(Work work)
-{
-    std::atomic<bool> done{false};
-    std::thread other([&] {
-        work();
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    other.join();
-}
-
-}  // namespace
+#include "support/WhileServing.h"
 
 TEST(QtWindowMessages, APublishedWindowIsFoundAndAnswersWithTheSendersAtoms)
 {

@@ -612,12 +612,12 @@ std::vector<std::string> DroppedFiles(const QMimeData* Data)
 
 }  // namespace
 
-void CodeEditWidget::dragEnterEvent(QDragEnterEvent* E)
+void CodeEditWidget::DragOverEvent(QDragMoveEvent* E, TCustomCodeEdit::TDragState State)
 {
     const QPoint pos = E->position().toPoint();
     if (IsOwnDrag(E, this)) {
         bool accept = false;
-        Guard([&] { accept = FEditor->DragOver(FEditor.get(), pos.x(), pos.y(), TCustomCodeEdit::dsDragEnter); });
+        Guard([&] { accept = FEditor->DragOver(FEditor.get(), pos.x(), pos.y(), State); });
         if (accept) {
             E->setDropAction(E->modifiers().testFlag(Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
             E->accept();
@@ -632,25 +632,16 @@ void CodeEditWidget::dragEnterEvent(QDragEnterEvent* E)
         E->ignore();
 }
 
+void CodeEditWidget::dragEnterEvent(QDragEnterEvent* E)
+{
+    DragOverEvent(E, TCustomCodeEdit::dsDragEnter);
+}
+
 void CodeEditWidget::dragMoveEvent(QDragMoveEvent* E)
 {
-    const QPoint pos = E->position().toPoint();
-    if (IsOwnDrag(E, this)) {
-        TrackMouse(pos);
-        bool accept = false;
-        Guard([&] { accept = FEditor->DragOver(FEditor.get(), pos.x(), pos.y(), TCustomCodeEdit::dsDragMove); });
-        if (accept) {
-            E->setDropAction(E->modifiers().testFlag(Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
-            E->accept();
-        } else {
-            E->ignore();
-        }
-        return;
-    }
-    if (FAcceptFiles && !DroppedFiles(E->mimeData()).empty())
-        E->acceptProposedAction();
-    else
-        E->ignore();
+    if (IsOwnDrag(E, this))
+        TrackMouse(E->position().toPoint());
+    DragOverEvent(E, TCustomCodeEdit::dsDragMove);
 }
 
 void CodeEditWidget::dragLeaveEvent(QDragLeaveEvent* E)

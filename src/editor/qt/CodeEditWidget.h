@@ -111,6 +111,8 @@ private:
     void BlinkTimeout();
     void UpdateCaretArea();
     void RunDrag();
+    // Own drags ask the editor (State tells enter from move); others are accepted when they carry files.
+    void DragOverEvent(QDragMoveEvent* E, TCustomCodeEdit::TDragState State);
     void CaptureLost();
     void TrackMouse(const QPoint& Pos) { FMousePos = Pos; }
 
