@@ -1,7 +1,5 @@
 #include "FontBackend.h"
 
-#include <cstdlib>
-
 namespace {
 IFontBackend* gBackend = nullptr;
 TFixedCellFontBackend& FixedBackend()
@@ -30,18 +28,4 @@ bool TFixedCellFontBackend::GetCharABCWidths(const TFont&, TFontStyles, unsigned
     B = FWidth;
     C = 0;
     return true;
-}
-
-void MeasureCell(const TFont& Font, TFontStyles Style, int& Advance, int& Height)
-{
-    IFontBackend& backend = FontBackend();
-    const TTextMetrics m = backend.GetTextMetrics(Font, Style);
-    int a, b, c;
-    if (!backend.GetCharABCWidths(Font, Style, 'M', a, b, c)) {
-        a = 0;
-        b = m.AveCharWidth;
-        c = 0;
-    }
-    Advance = a + b + c + m.Overhang;
-    Height = std::abs(m.Height);
 }

@@ -46,6 +46,3 @@ private:
     TFontHandle FLastHandle = 0;
 };
 
-// The advance of one cell (the three widths of "M" plus the overhang, or the average width when
-// the widths are unknown) and the cell height, as the editor measures a font in a style.
-void MeasureCell(const TFont& Font, TFontStyles Style, int& Advance, int& Height);

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "editor/FontBackend.h"
+#include "editor/TextDrawer.h"
 #include "editor/qt/QtFontBackend.h"
 
 namespace {
@@ -44,7 +45,11 @@ TEST(QtFontBackend, MeasuresCellsAndPitch)
     IFontBackend* previous = &FontBackend();
     SetFontBackend(&backend);
     int cell, height;
-    MeasureCell(courier, fsBold, cell, height);
+    {
+        TTextDrawer drawer(fsBold, courier);
+        cell = drawer.CellWidth();
+        height = drawer.CellHeight();
+    }
     SetFontBackend(previous);
     EXPECT_EQ(cell, advance);
     EXPECT_EQ(height, QFontMetrics(QtFontBackend::ToQFont(courier, fsBold)).height());
