@@ -42,29 +42,17 @@ void AppendResult(std::string& Out, TRegexEngine& Engine, bool Matched)
 
 int main(int argc, char** argv)
 {
-    bool dump = false;
-    bool haveExpr = false;
-    std::string expr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (!haveExpr && a == "--dump") {
-            dump = true;
-        } else if (!haveExpr && a == "--") {
-            if (i + 1 >= argc)
-                return Fail(std::string("no expression given; ") + Usage);
-            expr = argv[++i];
-            haveExpr = true;
-        } else if (!haveExpr && a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            return Fail("unknown option \"" + a + "\"; " + Usage);
-        } else if (haveExpr) {
-            return Fail(std::string("more than one expression given; ") + Usage);
-        } else {
-            expr = a;
-            haveExpr = true;
-        }
-    }
-    if (!haveExpr)
+    // EXPR is taken byte for byte, whatever it looks like: only a leading "--dump" is an option, so
+    // an expression may begin with "--" (or be "--" itself).
+    int first = 1;
+    const bool dump = argc > 1 && std::string_view(argv[1]) == "--dump";
+    if (dump)
+        first = 2;
+    if (argc - first < 1)
         return Fail(std::string("no expression given; ") + Usage);
+    if (argc - first > 1)
+        return Fail(std::string("more than one expression given; ") + Usage);
+    const std::string expr = argv[first];
 
     TRegexEngine engine;
     try {

@@ -13,6 +13,7 @@
 #include "app/HighlighterChoice.h"
 #include "app/IniFontFile.h"
 #include "editor/qt/CodeEditWidget.h"
+#include "editor/qt/QtBookmarkImages.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/RegistryStore.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: orvane-render [--size WxH] [--lang LANG|--ext] [--caret X,Y] [--select X1,Y1,X2,Y2] [--top N] "
-    "[--line-numbers] FILE OUT.png";
+    "[--line-numbers] [--mark LINE,IMAGE]... FILE OUT.png";
 
 // Count numbers from Lo to Hi separated by Separator.
 bool ParseInts(const std::string& Text, char Separator, size_t Count, int Lo, int Hi, std::vector<int>& Values)
@@ -61,7 +62,8 @@ bool ParseRenderArgs(const std::vector<std::string>& Args, TRenderOptions& Optio
     std::vector<std::string> files;
     for (size_t i = 0; i < Args.size(); ++i) {
         const std::string& a = Args[i];
-        const bool takesValue = a == "--size" || a == "--lang" || a == "--caret" || a == "--select" || a == "--top";
+        const bool takesValue =
+            a == "--size" || a == "--lang" || a == "--caret" || a == "--select" || a == "--top" || a == "--mark";
         if (takesValue && i + 1 >= Args.size()) {
             Error = a + " needs a value; " + Usage;
             return false;
@@ -107,6 +109,13 @@ bool ParseRenderArgs(const std::vector<std::string>& Args, TRenderOptions& Optio
                 return false;
             }
             Options.HaveTop = true;
+        } else if (a == "--mark") {
+            const std::string& s = Args[++i];
+            if (!ParseInts(s, ',', 2, 0, MaxInt, v) || v[0] < 1) {
+                Error = "--mark takes LINE,IMAGE (a line from 1, an image from 0), not \"" + s + "\"";
+                return false;
+            }
+            Options.Marks.push_back({v[0], v[1]});
         } else if (a == "--line-numbers") {
             Options.LineNumbers = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -153,9 +162,12 @@ int RunRender(const TRenderOptions& Options, std::string& Error)
     // it must not depend on the user who runs the tool.
     RegistryStore::UseMemoryStores(true);
     THighlighterChoice highlighters;
+    // Declared before the widget, so that the widget goes first.
+    QtBookmarkImages bookmarkImages(QtBookmarkImages::DocumentImages());
     auto widget = std::make_unique<CodeEditWidget>();
     widget->resize(Options.Width, Options.Height);
     TCustomCodeEdit& edit = widget->Editor();
+    edit.BookMarkOptions().SetBookmarkImages(&bookmarkImages);
     highlighters.ApplyEditorSettings(edit, TINIFontFile(std::string()));
     if (Options.LineNumbers)
         edit.Gutter().SetShowLineNumbers(true);
@@ -171,6 +183,14 @@ int RunRender(const TRenderOptions& Options, std::string& Error)
     if (Options.HaveSelection) {
         edit.SetBlockBegin(Options.SelBegin);
         edit.SetBlockEnd(Options.SelEnd);
+    }
+    for (const TPoint& m : Options.Marks) {
+        auto mark = std::make_unique<TCodeEditMark>(&edit);
+        mark->SetLine(m.X);
+        mark->SetColumn(1);
+        mark->SetImageIndex(m.Y);
+        mark->SetVisible(true);
+        edit.Marks().Place(std::move(mark));
     }
     if (Options.HaveTop)
         edit.SetTopLine(Options.Top);

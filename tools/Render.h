@@ -20,6 +20,9 @@ struct TRenderOptions {
     bool HaveTop = false;
     int Top = 1;
     bool LineNumbers = false;
+    // Plain marks to show in the gutter, as the application places them: (line, image), each on
+    // column 1, visible, drawn from the bookmark images a document gets.
+    std::vector<TPoint> Marks;
     std::string File;
     std::string Out;
 };

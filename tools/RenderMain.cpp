@@ -1,5 +1,6 @@
 // orvane-render [--size WxH] [--lang LANG|--ext] [--caret X,Y] [--select X1,Y1,X2,Y2] [--top N]
-// [--line-numbers] FILE OUT.png: the editor widget as it paints itself, written to a PNG file.
+// [--line-numbers] [--mark LINE,IMAGE]... FILE OUT.png: the editor widget as it paints itself,
+// written to a PNG file.
 #include <QApplication>
 #include <cstdio>
 #include <memory>

@@ -1,12 +1,26 @@
 #pragma once
 
+#include "MethodChain.h"
 #include "platform/Events.h"
 
-// The images the gutter paints bookmark glyphs from. The editor does not own them.
-class IBookmarkImages {
+// The images the gutter paints bookmark glyphs from. The editor does not own them: whoever does
+// may free them while editors still show them, and every editor that uses them is told then
+// (their free notification), so that none keeps pointing at images that are gone.
+class IBookmarkImages : public TObject {
 public:
-    virtual ~IBookmarkImages() = default;
+    IBookmarkImages() : FFreeNotifications(this) {}
+    ~IBookmarkImages() override { FFreeNotifications.Fire(); }
+    IBookmarkImages(const IBookmarkImages&) = delete;
+    IBookmarkImages& operator=(const IBookmarkImages&) = delete;
+
     virtual int Count() const = 0;
+
+    // Event is called, with these images as the sender, when they are being destroyed.
+    void AddFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Add(Event); }
+    void RemoveFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Remove(Event); }
+
+private:
+    TNotifyEventChain FFreeNotifications;
 };
 
 // How bookmarks are shown and reached. A change fires OnChange, on which the editor repaints its
@@ -15,9 +29,13 @@ class TBookMarkOpt : public TObject {
 public:
     // AOwner is the editor the options belong to.
     explicit TBookMarkOpt(TObject* AOwner) : FOwner(AOwner) {}
-    ~TBookMarkOpt() override = default;
+    ~TBookMarkOpt() override;
+    TBookMarkOpt(const TBookMarkOpt&) = delete;
+    TBookMarkOpt& operator=(const TBookMarkOpt&) = delete;
 
     IBookmarkImages* BookmarkImages() const { return FBookmarkImages; }
+    // The options follow the images' free notification: when the images are destroyed they are
+    // dropped (the gutter then draws the built-in glyphs) and OnChange fires.
     void SetBookmarkImages(IBookmarkImages* Value);
     // Whether the bookmark key commands act.
     bool EnableKeys() const { return FEnableKeys; }
@@ -39,6 +57,7 @@ public:
 private:
     template <typename T>
     void Change(T& Field, T Value);
+    void BookmarkImagesDestroying(TObject* Sender);
 
     IBookmarkImages* FBookmarkImages = nullptr;
     bool FEnableKeys = true;

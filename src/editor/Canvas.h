@@ -23,6 +23,12 @@ public:
     // The area this paint must cover, in client pixels.
     virtual TRect ClipRect() const = 0;
 
+    // Saves the drawing state (font, colours, character extra) on a stack; RestoreDC takes back
+    // the state saved last. Whoever changes the state for a while brackets the change with them,
+    // so that the next user of the canvas finds it as it was.
+    virtual void SaveDC() = 0;
+    virtual void RestoreDC() = 0;
+
     virtual void SelectFont(TFontHandle Font) = 0;
     virtual void SetTextColor(int32_t RGB) = 0;
     virtual void SetBkColor(int32_t RGB) = 0;
@@ -33,6 +39,8 @@ public:
     // ETO_OPAQUE the rectangle is first filled with the background colour; with ETO_CLIPPED the
     // text is clipped to it. Advances, when given, hold one advance per character (the character
     // cells); without them the font's own widths are used. An empty text with ETO_OPAQUE only fills.
+    // A NUL byte has no glyph of its own: it shows as a small hollow box in its cell, so that it
+    // can be seen and told apart from a blank.
     virtual void ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, std::string_view Text,
                             const int* Advances) = 0;
     // Draws Text at (X, Y) with the font's own widths, on the background colour.

@@ -4,10 +4,9 @@
 
 #include "EditorCommands.h"
 #include "FontBackend.h"
+#include "platform/CodePage.h"
 
 namespace {
-
-char AsciiUpper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
 
 // Whether Entry begins with Prefix; with IgnoreCase only ASCII letters match in either case.
 bool StartsWith(const std::string& Entry, const std::string& Prefix, bool IgnoreCase)

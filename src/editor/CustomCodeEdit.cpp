@@ -365,7 +365,15 @@ void TCustomCodeEdit::SetScrollBars(TScrollStyle Value)
     Invalidate();
 }
 
-void TCustomCodeEdit::SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+void TCustomCodeEdit::SetBorderStyle(TBorderStyle Value)
+{
+    if (Value == FBorderStyle)
+        return;
+    FBorderStyle = Value;
+    // The frame is part of the window's style: the window takes it up when it is repainted whole,
+    // as a window created anew with the new style would be.
+    Invalidate();
+}
 
 void TCustomCodeEdit::SetHideSelection(bool Value)
 {

@@ -17,8 +17,10 @@ void TCustomCodeEdit::SetCaretY(int Value) { SetCaretXY({CaretX(), Value}); }
 void TCustomCodeEdit::SetCaretXY(const TPoint& Value)
 {
     int limit = CaretColumnLimit();
-    int y = std::min(Value.Y, FLines->Count()) - 1;
-    int x = Value.X - 1;
+    // Coordinates below 1 are taken to 0-based before any arithmetic on them, so that no value,
+    // however far out, overflows on its way to the text.
+    int y = Value.Y >= 1 ? std::min(Value.Y, FLines->Count()) - 1 : -1;
+    int x = Value.X >= 1 ? Value.X - 1 : 0;
     const bool pastEol = (FOptions & eoScrollPastEol) != 0;
     if (y >= 0) {
         if (!pastEol)

@@ -1,22 +1,62 @@
 // Copy, cut and paste. Besides plain text the editor writes a private format that keeps the
 // selection mode, so a line or column block pasted into an editor comes back as such a block.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "CustomCodeEdit.h"
 #include "platform/Clipboard.h"
 
-// The private format: the selection mode byte, the text, a terminating zero byte.
+// The private format: the selection mode byte, the text, a terminating zero byte, and then the
+// text's length in 4 bytes, least significant first. The text may hold zero bytes of its own, so
+// only the length tells where it ends. The length comes last, so that the other fields stand where
+// a reader that takes the text up to its zero byte looks for them; a block without a length that
+// fits it is read that way too.
 const char* const CodeEditBlockFormat = "application/x-codeedit-block";
+
+namespace {
+
+constexpr size_t BlockLengthSize = 4;
+
+void AppendBlockLength(std::string& block, size_t length)
+{
+    for (size_t i = 0; i < BlockLengthSize; ++i)
+        block += static_cast<char>((length >> (8 * i)) & 0xFF);
+}
+
+// The text of a private block, never read past the block's end.
+std::string BlockText(const std::string& block)
+{
+    // mode byte, text, zero byte, length
+    if (block.size() >= 2 + BlockLengthSize) {
+        const size_t at = block.size() - BlockLengthSize;
+        size_t length = 0;
+        for (size_t i = 0; i < BlockLengthSize; ++i)
+            length |= static_cast<size_t>(static_cast<unsigned char>(block[at + i])) << (8 * i);
+        if (length == at - 2 && block[1 + length] == '\0')
+            return block.substr(1, length);
+    }
+    std::string text = block.substr(1);
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return text;
+}
+
+}  // namespace
 
 void TCustomCodeEdit::PutTextOnClipboard(const std::string& Text)
 {
     if (Text.empty())
         return;
     std::string block;
-    block.reserve(Text.size() + 2);
+    block.reserve(Text.size() + 2 + BlockLengthSize);
     block += static_cast<char>(FSelectionMode);
     block += Text;
     block += '\0';
+    // A text too long for the length field goes without it, and is read to its first zero byte.
+    if (Text.size() <= std::numeric_limits<uint32_t>::max())
+        AppendBlockLength(block, Text.size());
     // Plain text first: a program that reads only the first format it knows gets the text.
     try {
         Clipboard().SetData({{CF_TEXT_FORMAT, Text}, {CodeEditBlockFormat, block}});
@@ -60,11 +100,7 @@ void TCustomCodeEdit::PasteFromClipboard()
         if (SelAvail())
             RecordSelectionDeletion(urSelectionDelete);
         const TSelectionMode mode = static_cast<TSelectionMode>(block[0]);
-        // The text runs to the terminating zero, and never past the block's end.
-        std::string text = block.substr(1);
-        const size_t zero = text.find('\0');
-        if (zero != std::string::npos)
-            text.resize(zero);
+        const std::string text = BlockText(block);
         if (SelAvail())
             OrderBlockPoints();
         // Where the block goes in: where removing the selection leaves the caret. Normal text

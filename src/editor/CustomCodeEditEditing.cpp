@@ -11,25 +11,26 @@
 namespace {
 
 // Switches an option on for the duration of an operation, and back off afterwards, also when the
-// operation fails.
+// operation fails. Only the bit changes: the options setter would pull a caret that typing left
+// past the end of the line back to the end, and so lose a blank typed there (a trailing blank is
+// stored only once text follows it, until then the caret alone keeps it).
 class TOptionSwitch {
 public:
-    TOptionSwitch(TCustomCodeEdit& edit, TCodeEditorOptions option) : FEdit(edit), FOption(option)
+    TOptionSwitch(TCodeEditorOptions& options, TCodeEditorOptions option)
+        : FOptions(options), FOption(option), FWasOff(!(options & option))
     {
-        FWasOff = !(edit.Options() & option);
-        if (FWasOff)
-            FEdit.SetOptions(edit.Options() | option);
+        FOptions |= option;
     }
     ~TOptionSwitch()
     {
         if (FWasOff)
-            FEdit.SetOptions(FEdit.Options() & static_cast<TCodeEditorOptions>(~FOption));
+            FOptions &= static_cast<TCodeEditorOptions>(~FOption);
     }
     TOptionSwitch(const TOptionSwitch&) = delete;
     TOptionSwitch& operator=(const TOptionSwitch&) = delete;
 
 private:
-    TCustomCodeEdit& FEdit;
+    TCodeEditorOptions& FOptions;
     TCodeEditorOptions FOption;
     bool FWasOff;
 };
@@ -130,7 +131,10 @@ void TCustomCodeEdit::DoChar(char AChar)
         // Typed past the end of the line, the blanks that pad it up to the caret are inserted too.
         const TPoint start = InsertionPoint();
         std::string line = PaddedTo(LineText(), before.X);
-        TOptionSwitch pastEol(*this, eoScrollPastEol);
+        // The caret moves inside the update, so that its end collapses the selection at the new
+        // caret, as after every change of the lines.
+        TStringsUpdate update(*FLines);
+        TOptionSwitch pastEol(FOptions, eoScrollPastEol);
         if (FInsertMode) {
             const std::string original = LineText();
             line.insert(static_cast<size_t>(before.X - 1), 1, AChar);
@@ -171,7 +175,8 @@ void TCustomCodeEdit::DoImeStr(const char* Str)
         const TPoint before = CaretXY();
         const TPoint start = InsertionPoint();
         std::string line = PaddedTo(LineText(), before.X);
-        TOptionSwitch pastEol(*this, eoScrollPastEol);
+        TStringsUpdate update(*FLines);
+        TOptionSwitch pastEol(FOptions, eoScrollPastEol);
         const int length = static_cast<int>(s.size());
         std::string overwritten;
         size_t erased = 0;
@@ -209,6 +214,8 @@ void TCustomCodeEdit::DeleteLastChar()
         ReplaceSelection("");
         return;
     }
+    // The caret moves inside the update, so that its end collapses the selection at the new caret.
+    TStringsUpdate update(*FLines);
     const TPoint before = CaretXY();
     const std::string line = LineText();
     const int len = static_cast<int>(line.size());
@@ -368,6 +375,7 @@ void TCustomCodeEdit::DeleteLine()
     if (count == 0 || (count == 1 && (*FLines)[0].empty()))
         return;
     SetBlockBegin(CaretXY());
+    TStringsUpdate update(*FLines);
     const int y = CaretY();
     const std::string line = (*FLines)[y - 1];
     if (count == 1) {
@@ -387,6 +395,8 @@ void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
         RecordSelectionDeletion(urDelete);
         ReplaceSelection("");
     }
+    // The caret moves inside the update, so that its end collapses the selection at the new caret.
+    TStringsUpdate update(*FLines);
     const TPoint caret = CaretXY();
     const std::string line = LineText();
     const int len = static_cast<int>(line.size());

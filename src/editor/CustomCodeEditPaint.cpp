@@ -277,18 +277,26 @@ void TLinesPainter::PaintHighlightedLine(std::string_view Text, int Line)
     h.SetRange(E.Lines().Ranges(Line - 1));
     h.SetLine(Text, Line - 1);
     FRunText.clear();
+    int scanned = 0;  // where the highlighter's tokens end
     while (!h.EndOfLine()) {
         const int pos = h.GetTokenPos();
         const std::string_view token = h.GetToken();
+        const int end = pos + static_cast<int>(token.size());
         // Tokens that end before the first painted column are not drawn at all.
-        if (pos + static_cast<int>(token.size()) >= FFirstCol) {
+        if (end >= FFirstCol) {
             if (const THighlighterAttributes* attr = h.GetTokenAttribute())
                 AddToken(token, pos, attr->Foreground(), attr->Background(), attr->Style());
             else
                 AddToken(token, pos, FBaseFG, FBaseBG, E.Font().Style());
         }
+        scanned = std::max(scanned, end);
         h.Next();
     }
+    // A highlighter's tokens stop at a NUL byte, but the line goes on: the rest of it is text all
+    // the same, shown in the line's own colours.
+    const int length = static_cast<int>(Text.size());
+    if (scanned < length && length >= FFirstCol)
+        AddToken(Text.substr(static_cast<size_t>(scanned)), scanned, FBaseFG, FBaseBG, E.Font().Style());
     FlushRun(true);
 }
 
@@ -436,7 +444,19 @@ void TCustomCodeEdit::Paint(TCanvas& Canvas)
     PlaceCaret();
 }
 
-void TCustomCodeEdit::DoOnPaint(TCanvas& Canvas) { OnPaint(this, &Canvas); }
+void TCustomCodeEdit::DoOnPaint(TCanvas& Canvas)
+{
+    if (!OnPaint)
+        return;
+    // The handler draws on the editor's own terms: its font (in the font's style and colour) on
+    // its background colour, which stands for the brush a text goes out on.
+    FTextDrawer->SetDrawStyle(FFont.Style());
+    if (const TFontHandle font = FTextDrawer->FontStock().FontHandle())
+        Canvas.SelectFont(font);
+    Canvas.SetTextColor(ColorToRGB(FFont.Color()));
+    Canvas.SetBkColor(ColorToRGB(FColor));
+    OnPaint(this, &Canvas);
+}
 
 void TCustomCodeEdit::PaintGutter(TCanvas& Canvas, const TRect& Clip, int FirstLine, int LastLine)
 {

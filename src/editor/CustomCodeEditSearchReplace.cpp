@@ -46,6 +46,9 @@ int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string
     // find-next in line or column mode moves on past the caret instead of finding the same match.
     const TSelectionMode scopeMode = selectedOnly ? FSelectionMode : smNormal;
     const int searchLength = static_cast<int>(ASearch.size());
+    const int replaceLength = static_cast<int>(AReplace.size());
+    // Columns as the line stood before this search replaced anything on it: the scope was taken
+    // from that text, and a replacement of another length moves the later matches of the line.
     auto inScope = [&](int line, int first) {
         const int after = first + searchLength;
         switch (scopeMode) {
@@ -75,9 +78,12 @@ int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string
                 continue;
             FSearchEngine->FindMatches((*FLines)[line - 1]);
             const int n = FSearchEngine->MatchCount();
+            // How far the replacements made so far on this line moved its later matches (only a
+            // forward search has later matches on a line it already changed).
+            int shift = 0;
             for (int k = 0; k < n; ++k) {
                 const int m = FSearchEngine->MatchPosition(backwards ? n - 1 - k : k);
-                if (!inScope(line, m))
+                if (!inScope(line, m - shift))
                     continue;
                 ++result;
                 const TPoint matchStart{m, line};
@@ -101,18 +107,31 @@ int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string
                         replaceAll = true;
                         lock();
                     }
-                    SetSelText(AReplace);
+                    // The matched characters are replaced, whatever the selection mode: in line or
+                    // column mode the match's selection would stand for whole lines or a column.
+                    const TSelectionMode mode = FSelectionMode;
+                    FSelectionMode = smNormal;
+                    try {
+                        SetSelText(AReplace);
+                        // Searching backwards goes on before the match: from the end of the
+                        // replacement the next search would find what was just put in.
+                        if (backwards) {
+                            SetCaretXY(matchStart);
+                            SetBlockBegin(matchStart);
+                        }
+                    } catch (...) {
+                        FSelectionMode = mode;
+                        throw;
+                    }
+                    FSelectionMode = mode;
                     if (action == rpReplaceAll)
                         prompt = false;
                 }
                 if (!backwards) {
-                    SetCaretX(m + static_cast<int>(AReplace.size()));
-                    if (searchLength != static_cast<int>(AReplace.size()) && action != rpSkip) {
-                        FSearchEngine->ShiftMatches(m, searchLength - static_cast<int>(AReplace.size()));
-                        // The end of the scope moves with the text after the replacement, so that
-                        // the matches that followed it on the scope's last line stay inside.
-                        if (scopeMode == smNormal && line == end.Y)
-                            end.X += static_cast<int>(AReplace.size()) - searchLength;
+                    SetCaretX(m + replaceLength);
+                    if (searchLength != replaceLength && action != rpSkip) {
+                        FSearchEngine->ShiftMatches(m, searchLength - replaceLength);
+                        shift += replaceLength - searchLength;
                     }
                 }
                 if (!replaceAll) {

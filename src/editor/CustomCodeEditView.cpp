@@ -65,8 +65,14 @@ void TCustomCodeEdit::RefreshScrollBars()
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
         FHost->SetScrollInfo(TScrollBarKind::sbHorizontal, {1, ScrollColumnLimit(), FVisibleColumns, LeftChar()});
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-        // The whole 32-bit range: no scaling, however long the text.
-        const int m = FLines->Count() + FVisibleLines - 1;
+        // The whole 32-bit range: no scaling, however long the text. The range reaches a page past
+        // the last line, so that the last line can be scrolled to the top; but a text shown whole
+        // from its first line has nothing to scroll, and its bar shows so: the range is no longer
+        // than the page, the thumb fills the bar and the bar is disabled. Once such a text has
+        // been scrolled down (the wheel can), the bar shows where it stands and leads back up.
+        int m = FLines->Count() + FVisibleLines - 1;
+        if (TopLine() == 1 && FLines->Count() <= FVisibleLines)
+            m = std::min(m, FVisibleLines);
         FHost->SetScrollInfo(TScrollBarKind::sbVertical, {1, std::max(1, m), FVisibleLines, TopLine()});
     }
 }

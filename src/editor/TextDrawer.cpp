@@ -284,6 +284,9 @@ void TTextDrawer::StartDrawing(TCanvas* Canvas)
     }
     assert(!FCanvas && FDrawingCount == 0);
     FCanvas = Canvas;
+    // The canvas is the window's for the whole paint: what the drawer selects into it is taken
+    // back when the drawing ends.
+    FCanvas->SaveDC();
     ReselectFont();
     FCanvas->SetTextColor(ColorToRGB(FForeground));
     FCanvas->SetBkColor(ColorToRGB(FBackground));
@@ -296,8 +299,10 @@ void TTextDrawer::StopDrawing()
     assert(FDrawingCount >= 1);
     if (FDrawingCount < 1)
         return;
-    if (--FDrawingCount == 0)
+    if (--FDrawingCount == 0) {
+        FCanvas->RestoreDC();
         FCanvas = nullptr;
+    }
 }
 
 void TTextDrawer::PlainTextOut(int X, int Y, std::string_view Text)

@@ -141,7 +141,8 @@ public:
     int CellHeight() const { return FCellHeight; }
 
     // Drawing happens between these two; nested calls for the same canvas only count. Outside
-    // them colour and font changes are stored and applied by the next StartDrawing.
+    // them colour and font changes are stored and applied by the next StartDrawing. The canvas's
+    // own state is saved by the first StartDrawing and restored by the last StopDrawing.
     void StartDrawing(TCanvas* Canvas);
     void StopDrawing();
     TCanvas* Canvas() const { return FCanvas; }

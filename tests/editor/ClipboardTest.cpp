@@ -1,6 +1,7 @@
 // Copy, cut and paste through the clipboard, with the private block that keeps the selection mode.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ class TRefusingClipboard : public TMemoryClipboard {
 public:
     void SetData(const TFormats&) override { throw Exception("refused"); }
 };
+
+// The length field that ends a private block: 4 bytes, least significant first.
+std::string LengthField(uint32_t n)
+{
+    std::string field;
+    for (int i = 0; i < 4; ++i)
+        field += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return field;
+}
 
 std::vector<std::string> Items(const TCodeEditUndoList& list)
 {
@@ -77,7 +87,9 @@ TEST_F(Clipboard, CopyPutsPlainTextFirstThenThePrivateBlock)
         const IClipboard::TFormats all = Clip.GetAll();
         ASSERT_EQ(all.size(), 2u) << c.mode;
         EXPECT_EQ(all[0], (std::pair<std::string, std::string>{CF_TEXT_FORMAT, c.text})) << c.mode;
-        EXPECT_EQ(all[1].second, std::string(1, static_cast<char>(c.mode)) + c.text + '\0') << c.mode;
+        EXPECT_EQ(all[1].second, std::string(1, static_cast<char>(c.mode)) + c.text + '\0' +
+                                     LengthField(static_cast<uint32_t>(c.text.size())))
+            << c.mode;
         EXPECT_EQ(e.Text(), (std::vector<std::string>{"abcd", "ef", "ghij"}));
         EXPECT_FALSE(e.Edit.CanUndo());
     }
@@ -193,7 +205,13 @@ TEST_F(Clipboard, APrivateBlockIsReadWithinItsSize)
         std::vector<std::string> want;
     };
     for (const Case& c : std::initializer_list<Case>{
+             {"the length says where the text ends", std::string("\2a\0b\0", 5) + LengthField(3),
+              {"12a" + std::string(1, '\0') + "b34", "1b34"}},
+             // Without a length that fits the block, the text ends at its first zero byte.
              {"the text ends at its terminating zero", std::string("\2ab\0zz", 6), {"12ab34", "1b34"}},
+             {"a length past the block's end", std::string("\2ab\0", 4) + LengthField(200), {"12ab34", "1b34"}},
+             {"a length short of the block", std::string("\2ab\0", 4) + LengthField(1), {"12ab34", "1b34"}},
+             {"a length whose end is no zero byte", std::string("\2a\0bc", 5) + LengthField(3), {"12a34", "1b34"}},
              {"a block without its zero ends with the block", std::string("\2ab", 3), {"12ab34", "1b34"}},
              {"an empty block is plain text", "", {"12plain34", "1b34"}},
              {"a block holding only the mode is plain text", std::string("\2", 1), {"12plain34", "1b34"}},

@@ -231,6 +231,38 @@ TEST(CustomCodeEditInput, ClickCollapsesAndShiftClickExtends)
     EXPECT_EQ(log.Lines.size(), 4u);
 }
 
+// Typing, an input-method string and a backspace that joins two lines leave the anchor at the new
+// caret, so that a Shift+click selects from where the caret now stands.
+TEST(CustomCodeEditInput, ShiftClickAfterAnEditSelectsFromTheCaret)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> text;
+        TPoint caret;
+        void (*edit)(Editor&);
+        TPoint click;
+        std::string selected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"typing", {"alpha beta"}, {3, 1},
+              [](Editor& e) {
+                  e.Type(VK_X);
+                  e.Type(VK_Y);
+              },
+              {9, 1}, "pha "},
+             {"an input-method string", {"alpha beta"}, {3, 1}, [](Editor& e) { e.Edit.ImeCommit("xy"); }, {9, 1},
+              "pha "},
+             {"a backspace joining two lines", {"ab", "cd"}, {1, 2}, [](Editor& e) { e.Type(VK_BACK); }, {5, 1},
+              "cd"},
+         }) {
+        Editor e(c.text);
+        e.Click(e.At(c.caret.X, c.caret.Y));
+        c.edit(e);
+        e.Click(e.At(c.click.X, c.click.Y), ssShift);
+        EXPECT_EQ(e.Edit.SelText(), c.selected) << c.name;
+    }
+}
+
 TEST(CustomCodeEditInput, PressOnTheSelectionCollapsesOnReleaseOrStartsADrag)
 {
     Editor e({"alpha beta gamma"});

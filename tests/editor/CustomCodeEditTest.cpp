@@ -712,6 +712,57 @@ TEST(CustomCodeEditView, ScrollBarsShowTheFullRange)
     EXPECT_TRUE(e.Host.Calls().empty());
 }
 
+// A text shown whole from its first line has nothing to scroll: its bar's range is no longer than
+// the page (the thumb fills the bar, the bar is disabled). A longer text, or a short one scrolled
+// down, gets the range that lets its last line be scrolled to the top.
+TEST(CustomCodeEditView, VerticalBarOfATextThatFitsHasNothingToScroll)
+{
+    struct Case { int lines, top; TScrollInfo want; };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 1, {1, 24, 25, 1}},
+             {1, 1, {1, 25, 25, 1}},
+             {10, 1, {1, 25, 25, 1}},
+             {25, 1, {1, 25, 25, 1}},
+             {26, 1, {1, 50, 25, 1}},
+             {10, 3, {1, 34, 25, 3}},  // scrolled down: the bar leads back up
+             {26, 2, {1, 50, 25, 2}},
+         }) {
+        Editor e;
+        ASSERT_EQ(e.Edit.VisibleLines(), 25);
+        e.SetNumberedLines(c.lines);
+        e.Edit.SetTopLine(c.top);
+        const TScrollInfo bar = e.Host.ScrollInfo(TScrollBarKind::sbVertical);
+        EXPECT_EQ(bar, c.want) << c.lines << " lines from " << c.top;
+        const bool scrollable = bar.Max - bar.Min + 1 > bar.Page;
+        EXPECT_EQ(scrollable, c.lines > 25 || c.top > 1) << c.lines << " lines from " << c.top;
+    }
+    // Scrolled back to the top, the short text has nothing to scroll again; grown past the
+    // window, it has.
+    Editor e;
+    e.SetNumberedLines(10);
+    e.Edit.SetTopLine(4);
+    e.Edit.SetTopLine(1);
+    EXPECT_EQ(e.Host.ScrollInfo(TScrollBarKind::sbVertical), (TScrollInfo{1, 25, 25, 1}));
+    e.SetNumberedLines(30);
+    EXPECT_EQ(e.Host.ScrollInfo(TScrollBarKind::sbVertical), (TScrollInfo{1, 54, 25, 1}));
+}
+
+// The frame belongs to the window's style: a change of the border style repaints the window
+// whole, which is when the window takes the new style up.
+TEST(CustomCodeEditView, BorderStyleChangeRepaintsTheWindow)
+{
+    Editor e;
+    EXPECT_EQ(e.Edit.BorderStyle(), bsSingle);
+    struct Case { TBorderStyle style; bool repainted; };
+    for (const Case& c : std::initializer_list<Case>{{bsSingle, false}, {bsNone, true}, {bsNone, false}, {bsSingle, true}}) {
+        e.Host.Clear();
+        e.Edit.SetBorderStyle(c.style);
+        EXPECT_EQ(e.Edit.BorderStyle(), c.style);
+        EXPECT_EQ(e.Host.Calls(), c.repainted ? std::vector<std::string>{"invalidate-all"} : std::vector<std::string>{})
+            << int(c.style);
+    }
+}
+
 TEST(CustomCodeEditView, ScrollBarAndCaretUpdatesWaitForThePaintLock)
 {
     Editor e;

@@ -14,7 +14,8 @@
 namespace {
 
 // A tiny language: words in capitals are keywords, words starting with "_" are underlined names,
-// other words identifiers, runs of blanks whitespace and every other character a symbol.
+// other words identifiers, runs of blanks whitespace and every other character a symbol. As the
+// real scanners do, it takes a NUL byte for the end of the line.
 class TTinyHighlighter : public TCustomHighlighter {
 public:
     TTinyHighlighter()
@@ -37,7 +38,7 @@ public:
         default: return nullptr;
         }
     }
-    bool EndOfLine() const override { return FStart >= FLine.size(); }
+    bool EndOfLine() const override { return FStart >= FLine.size() || FLine[FStart] == '\0'; }
     std::string_view GetToken() const override { return std::string_view(FLine).substr(FStart, FEnd - FStart); }
     THighlighterAttributes* GetTokenAttribute() const override { return FAttr; }
     int GetTokenKind() const override { return 0; }
@@ -117,7 +118,11 @@ struct BackendScope {
 
 class TImages : public IBookmarkImages {
 public:
-    int Count() const override { return 10; }
+    explicit TImages(int ACount = 10) : FCount(ACount) {}
+    int Count() const override { return FCount; }
+
+private:
+    int FCount;
 };
 
 // An editor in a window of 640 x 400 pixels: with 8 x 16 cells and the 30-pixel gutter the text
@@ -499,4 +504,159 @@ TEST(Paint, GutterLineNumbersOfThePaintedRows)
                                                "text 16,32 opaque 0,32 52x16 \"0004\" own",
                                            }));
     EXPECT_EQ(p.DrawnTexts(), (std::vector<std::string>{"c", "d"}));
+}
+
+// A highlighter's tokens end at a NUL byte, but the line does not: the rest of it, the NUL
+// included (the canvas shows it as a box), is drawn in the line's own colours and the font's
+// style, and keeps to the clip and the selection like any text.
+TEST(Paint, TextAfterANulIsDrawnInTheLineColours)
+{
+    TStyledFontBackend backend;
+    BackendScope scope(&backend);
+    using namespace std::string_literals;
+    struct Case { std::string line; std::vector<std::string> want; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"ab\0CD ef"s, {"ab red", "\0CD ef font"s}},  // "CD" would be a bold keyword
+             {"\0AB"s, {"\0AB font"s}},
+             {"ab\0"s, {"ab red", "\0 font"s}},
+             {"AB\0\0cd"s, {"AB font bold", "\0\0cd font"s}},
+             {"ab cd"s, {"ab cd red"}},  // no NUL: the tokens alone
+         }) {
+        TTinyHighlighter hl;
+        hl.Ident->SetForeground(clRed);
+        Painted p;
+        p.Edit.SetHighlighter(&hl);
+        p.SetText({c.line});
+        p.Paint();
+        std::vector<std::string> drawn;
+        for (const RecordingCanvas::TextCall& t : p.Canvas.Texts()) {
+            if (t.Text.empty() || t.Rect.Left < p.Edit.PaintedGutterWidth())
+                continue;
+            std::string name = t.Text;
+            if (!std::all_of(t.Text.begin(), t.Text.end(), [](char ch) { return ch == ' '; }))
+                name += t.Fg == ColorToRGB(clRed) ? " red" : t.Fg == ColorToRGB(clWindowText) ? " font" : " ?";
+            if (t.Font & fsBold)
+                name += " bold";
+            drawn.push_back(name);
+        }
+        EXPECT_EQ(drawn, c.want) << "case of " << c.line.size() << " bytes";
+    }
+
+    // Without a highlighter the whole line is one text anyway.
+    {
+        Painted p;
+        p.SetText({"ab\0CD ef"s});
+        p.Paint();
+        EXPECT_EQ(p.DrawnTexts(), (std::vector<std::string>{"ab\0CD ef"s}));
+    }
+
+    TTinyHighlighter hl;
+    hl.Ident->SetForeground(clRed);
+    Painted p;
+    p.Edit.SetHighlighter(&hl);
+    p.SetText({"ab\0CD ef"s});
+    const int cw = p.Edit.CellWidth();
+    // A clip that starts in column 5 gets the rest from there.
+    p.Paint({32 + 4 * cw, 0, 640, 16});
+    ASSERT_EQ(p.DrawnTexts(), (std::vector<std::string>{"D ef"}));
+    EXPECT_EQ(p.Canvas.Texts().front().X, 32 + 4 * cw);
+    // The selection covers the rest as it covers tokens: columns 2 to 4 are "b", the NUL and "C".
+    p.Select(smNormal, {2, 1}, {5, 1});
+    p.Paint();
+    const auto x = [&](int Col) { return std::to_string(32 + (Col - 1) * cw); };
+    EXPECT_EQ(p.SelectionRow(0), "32-" + x(2) + " n, " + x(2) + "-" + x(5) + " s, " + x(5) + "-640 n");
+}
+
+// The paint event comes last and finds the canvas set up for the editor: its font (in the
+// font's style), the font's colour and the editor's colour behind the text.
+TEST(Paint, OnPaintDrawsWithTheEditorsFontAndColour)
+{
+    TStyledFontBackend backend;
+    BackendScope scope(&backend);
+    struct Handler {
+        int Calls = 0;
+        TFontHandle Font = 0;
+        int32_t Fg = 0, Bg = 0;
+        size_t CallsBefore = 0;
+        void Paint(TObject*, TCanvas* Canvas)
+        {
+            auto* canvas = static_cast<RecordingCanvas*>(Canvas);
+            ++Calls;
+            Font = canvas->Font();
+            Fg = canvas->TextColor();
+            Bg = canvas->BkColor();
+            CallsBefore = canvas->Calls().size();
+            canvas->TextOut(0, 0, "mine");
+        }
+    };
+    struct Case { TFontStyles style; TColor fg, bg; };
+    for (const Case& c : std::initializer_list<Case>{{0, clRed, clYellow}, {fsBold | fsItalic, clBlue, clAqua}}) {
+        TTinyHighlighter hl;
+        hl.Key->SetForeground(clGreen);
+        Painted p;
+        p.Edit.SetHighlighter(&hl);
+        TFont font = p.Edit.Font();
+        font.SetStyle(c.style);
+        font.SetColor(c.fg);
+        p.Edit.SetFont(font);
+        p.Edit.SetColor(c.bg);
+        p.SetText({"AB cd", "ef"});
+        Handler h;
+        p.Edit.OnPaint = TPaintEvent::Bind<&Handler::Paint>(&h);
+        p.Paint();
+        EXPECT_EQ(h.Calls, 1);
+        EXPECT_NE(h.Font, 0u);
+        EXPECT_EQ(h.Font & 15, c.style);
+        EXPECT_EQ(h.Fg, ColorToRGB(c.fg));
+        EXPECT_EQ(h.Bg, ColorToRGB(c.bg));
+        // Everything the editor drew came before it.
+        EXPECT_EQ(p.Canvas.Calls().size(), h.CallsBefore + 1);
+        EXPECT_EQ(p.Canvas.Calls().back(), "textout 0,0 \"mine\"");
+    }
+}
+
+// The bookmark images belong to someone else: when they are destroyed, every editor that shows
+// them lets them go and repaints its gutter, where bookmarks then get the built-in glyphs. Marks
+// whose image the list does not have draw nothing.
+TEST(Paint, BookmarkImagesThatGoAwayAreDropped)
+{
+    auto images = std::make_unique<TImages>(10);
+    Painted p;
+    p.Edit.BookMarkOptions().SetBookmarkImages(images.get());
+    p.SetText({"one", "two", "three", "four"});
+    p.Edit.SetBookMark(3, 1, 2);
+    struct Case { int line, image; };
+    for (const Case& c : std::initializer_list<Case>{{1, 12}, {3, 10}, {3, -1}, {4, 9}}) {
+        auto mark = std::make_unique<TCodeEditMark>(&p.Edit);
+        mark->SetLine(c.line);
+        mark->SetImageIndex(c.image);
+        mark->SetVisible(true);
+        p.Edit.Marks().Add(std::move(mark));
+    }
+    p.Paint();
+    EXPECT_EQ(p.Canvas.Calls("image"), (std::vector<std::string>{"image 9 14,48", "image 3 2,16"}));
+    EXPECT_FALSE(p.Canvas.Called("glyph"));
+
+    p.Host.Clear();
+    images.reset();
+    EXPECT_EQ(p.Edit.BookMarkOptions().BookmarkImages(), nullptr);
+    EXPECT_TRUE(p.Host.Called("invalidate 0,0 30x400"));
+    p.Paint();
+    EXPECT_FALSE(p.Canvas.Called("image"));
+    EXPECT_EQ(p.Canvas.Calls("glyph"), (std::vector<std::string>{"glyph 9 2,49 11x14 src 0", "glyph 3 2,17 11x14 src 0"}));
+
+    // Images replaced by others are no longer followed; images that outlive their editor are
+    // freed without it.
+    auto first = std::make_unique<TImages>(13);
+    auto second = std::make_unique<TImages>(13);
+    p.Edit.BookMarkOptions().SetBookmarkImages(first.get());
+    p.Edit.BookMarkOptions().SetBookmarkImages(second.get());
+    first.reset();
+    EXPECT_EQ(p.Edit.BookMarkOptions().BookmarkImages(), second.get());
+    {
+        Painted q;
+        q.Edit.BookMarkOptions().SetBookmarkImages(second.get());
+    }
+    second.reset();
+    EXPECT_EQ(p.Edit.BookMarkOptions().BookmarkImages(), nullptr);
 }

@@ -176,8 +176,8 @@ TEST(TextDrawer, EditorsWithEqualFontsShareOneRecordAndItsHandles)
         EXPECT_EQ(backend.Deleted.size(), deletedBefore);
         RecordingCanvas canvas;
         e2.TextDrawer().StartDrawing(&canvas);
-        e2.TextDrawer().StopDrawing();
         EXPECT_TRUE(backend.IsLive(canvas.Font()));
+        e2.TextDrawer().StopDrawing();
     }
     EXPECT_EQ(FontsInfoManager().Count(), before);
     // Every handle made was deleted exactly once when its record's last user let go.
@@ -222,9 +222,9 @@ TEST(TextDrawer, ReleasedFontResourcesAreCreatedAgainNotReused)
     drawer.SetDrawStyle(0);
     RecordingCanvas canvas;
     drawer.StartDrawing(&canvas);
-    drawer.StopDrawing();
     EXPECT_NE(canvas.Font(), 0u);
     EXPECT_TRUE(backend.IsLive(canvas.Font()));
+    drawer.StopDrawing();
 }
 
 TEST(TextDrawer, DoubleByteAdvanceIsMeasuredOnlyForWideShiftJisCells)
@@ -294,4 +294,47 @@ TEST(TextDrawer, ColoursReachTheCanvasAtStartAndThenOnlyWhenTheyChange)
     canvas.Clear();
     drawer.SetForeground(clBlue);
     EXPECT_TRUE(canvas.Calls().empty());
+}
+
+// Whatever the drawer selects into a canvas is taken back when its drawing ends, nested drawing
+// included: the canvas's next user finds the font, colours and spacing it left there.
+TEST(TextDrawer, TheCanvasStateIsSavedAndRestoredAroundDrawing)
+{
+    TLoggingFontBackend backend;
+    BackendScope scope(&backend);
+    TTextDrawer drawer(fsBold, MakeFont("Courier New", 10));
+    drawer.SetCharSpacing(2);
+    RecordingCanvas canvas;
+    const TRect rect{0, 0, 100, 16};
+    for (int round = 0; round < 2; ++round) {
+        canvas.SelectFont(777);
+        canvas.SetTextColor(0x123456);
+        canvas.SetBkColor(0x654321);
+        canvas.SetTextCharacterExtra(3);
+        canvas.Clear();
+
+        drawer.StartDrawing(&canvas);
+        drawer.StartDrawing(&canvas);
+        drawer.SetForeground(round == 0 ? clRed : clBlue);
+        drawer.SetBackground(clYellow);
+        drawer.SetDrawStyle(round == 0 ? fsBold : fsItalic);
+        drawer.CellTextOut(0, 0, ETO_OPAQUE, &rect, "ab");
+        drawer.StopDrawing();
+        EXPECT_NE(canvas.Font(), 777u) << "still drawing";
+        EXPECT_EQ(canvas.CharacterExtra(), 2);
+        drawer.StopDrawing();
+
+        EXPECT_EQ(canvas.Font(), 777u) << round;
+        EXPECT_EQ(canvas.TextColor(), 0x123456) << round;
+        EXPECT_EQ(canvas.BkColor(), 0x654321) << round;
+        EXPECT_EQ(canvas.CharacterExtra(), 3) << round;
+        EXPECT_EQ(canvas.SavedStates(), 0) << round;
+        ASSERT_FALSE(canvas.Calls().empty());
+        EXPECT_EQ(canvas.Calls().front(), "save") << round;
+        EXPECT_EQ(canvas.Calls().back(), "restore") << round;
+        EXPECT_EQ(canvas.Calls("save").size(), 1u) << round;
+        // The text itself went out in the drawer's colours.
+        ASSERT_EQ(canvas.Texts().size(), 1u);
+        EXPECT_EQ(canvas.Texts()[0].Fg, ColorToRGB(round == 0 ? clRed : clBlue));
+    }
 }

@@ -3,6 +3,7 @@
 // text, and any undo of a few steps followed by as many redos comes back to where it was.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -311,10 +312,13 @@ public:
         return lines;
     }
 
-    // Text with line ends of every kind, for the selected-text setter and the clipboard.
+    // Text with line ends of every kind, for the selected-text setter and the clipboard; now and
+    // then with a zero byte, which copy and paste inside the editor carry like any other.
     std::string MultiLineText()
     {
         std::string s = Chance(30) ? std::string() : Word(5);
+        if (Chance(10))
+            s.insert(static_cast<size_t>(Int(0, static_cast<int>(s.size()))), 1, '\0');
         const int breaks = Int(0, 2);
         for (int i = 0; i < breaks; ++i) {
             s += Pick(std::vector<std::string>{"\r\n", "\r\n", "\n", "\r"});
@@ -324,7 +328,9 @@ public:
         return s;
     }
 
-    TPoint Point() { return {Int(0, 16), Int(0, 10)}; }
+    // Now and then a coordinate from the ends of the integer range, which every setter clamps.
+    int Coordinate(int hi) { return Chance(3) ? Pick(std::vector<int>{INT_MIN, -1, INT_MAX}) : Int(0, hi); }
+    TPoint Point() { return {Coordinate(16), Coordinate(10)}; }
 
     TOp Op()
     {

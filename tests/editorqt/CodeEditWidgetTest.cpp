@@ -19,6 +19,7 @@
 
 #include "ShownWidgetFixture.h"
 #include "editor/qt/CodeEditWidget.h"
+#include "editor/qt/QtBookmarkImages.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtClipboard.h"
 
@@ -168,6 +169,84 @@ TEST_F(WidgetFixture, ScrollBarsDriveTheEditor)
     EXPECT_TRUE(bar->isVisible());
 }
 
+// A text that fits the window from its first line has nothing to scroll: its bar is disabled and
+// its thumb fills the bar (the slider has nowhere to go). Scrolled down with the wheel, the bar
+// shows where the text stands and leads back up.
+TEST_F(WidgetFixture, TheBarOfATextThatFitsIsDisabledAndFull)
+{
+    QScrollBar* bar = FWidget->verticalScrollBar();
+    ASSERT_GT(Edit().VisibleLines(), 6);
+    for (const char* text : {"", "one\n", "one\ntwo\nthree\nfour\n"}) {
+        SetText(text);
+        EXPECT_FALSE(bar->isEnabled()) << text;
+        EXPECT_EQ(bar->minimum(), bar->maximum()) << text;
+        EXPECT_EQ(bar->value(), 1) << text;
+    }
+    Wheel(Viewport(), -120);
+    ASSERT_GT(Edit().TopLine(), 1);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->value(), Edit().TopLine());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Edit().TopLine(), 1);
+    EXPECT_FALSE(bar->isEnabled());
+}
+
+// The border style shows or drops the widget's frame, and the text area takes the room.
+TEST_F(WidgetFixture, BorderStyleShowsOrDropsTheFrame)
+{
+    ASSERT_EQ(Edit().BorderStyle(), bsSingle);
+    const int framed = FWidget->frameWidth();
+    ASSERT_GT(framed, 0);
+    const int columns = Edit().VisibleColumns();
+    Edit().SetBorderStyle(bsNone);
+    EXPECT_TRUE(WaitFor([&] { return FWidget->frameWidth() == 0; }));
+    EXPECT_EQ(Viewport()->width(), FWidget->width() - FWidget->verticalScrollBar()->width());
+    EXPECT_GE(Edit().VisibleColumns(), columns);
+    Edit().SetBorderStyle(bsSingle);
+    EXPECT_TRUE(WaitFor([&] { return FWidget->frameWidth() == framed; }));
+    EXPECT_EQ(Edit().VisibleColumns(), columns);
+}
+
+// Bookmark images destroyed while the widget shows them are dropped: the widget paints on, with
+// the built-in glyph for the bookmark.
+TEST_F(WidgetFixture, BookmarkImagesMayGoBeforeTheWidget)
+{
+    auto images = std::make_unique<QtBookmarkImages>(QtBookmarkImages::DocumentImages());
+    Edit().BookMarkOptions().SetBookmarkImages(images.get());
+    SetText("one\ntwo\n");
+    Edit().SetBookMark(4, 1, 1);
+    const QImage withImages = FWidget->grab().toImage();
+    images.reset();
+    EXPECT_EQ(Edit().BookMarkOptions().BookmarkImages(), nullptr);
+    const QImage withGlyphs = FWidget->grab().toImage();
+    // Both show the bookmark's marker where the gutter's first glyph goes.
+    const QPoint origin = Viewport()->mapTo(FWidget, QPoint());
+    const QRgb teal = qRgb(0x00, 0x80, 0x80);
+    for (const QImage* image : {&withImages, &withGlyphs}) {
+        int marker = 0;
+        for (int y = 0; y < Edit().LineHeight(); ++y)
+            for (int x = 0; x < Edit().PaintedGutterWidth(); ++x)
+                marker += (image->pixel(origin + QPoint(x, y)) | 0xFF000000) == teal;
+        EXPECT_GT(marker, 20);
+    }
+}
+
+// Plain text other programs put on the clipboard ends its lines with LF, CR LF or CR: each is a
+// line break when pasted.
+TEST_F(WidgetFixture, PastedTextTakesAnyLineEnd)
+{
+    QtClipboard clipboard;
+    SetClipboardBackend(&clipboard);
+    for (const QString& text : {QStringLiteral("x\ny"), QStringLiteral("x\r\ny"), QStringLiteral("x\ry")}) {
+        SetText("1234\n");
+        Edit().SetCaretXY({2, 1});
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(FWidget, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Edit().Lines().ToVector(), (std::vector<std::string>{"1x", "y234"})) << text.toStdString();
+    }
+    SetClipboardBackend(nullptr);
+}
+
 TEST_F(WidgetFixture, DoubleClickSelectsAWord)
 {
     SetText("hello wide world\n");
@@ -275,7 +354,8 @@ TEST_F(WidgetFixture, AColumnBlockSurvivesTheRealClipboard)
     Edit().SetBlockBegin({2, 1});
     Edit().SetBlockEnd({4, 2});
     QTest::keyClick(FWidget, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc\r\nfg"));
+    // Other programs get the rows as plain text with the desktop's line ends.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc\nfg"));
 
     CodeEditWidget other;
     TStringList lines;

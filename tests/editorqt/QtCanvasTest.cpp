@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "editor/qt/QtCanvas.h"
@@ -107,4 +109,64 @@ TEST_F(CanvasFixture, LinesExcludeTheirEnd)
     EXPECT_EQ(FImage.pixel(20, 30), green);
     EXPECT_EQ(FImage.pixel(9, 30), green);
     EXPECT_EQ(FImage.pixel(8, 30), white);
+}
+
+// A NUL byte shows as a hollow box inside its own cell, in the text colour: ink on the box's
+// sides, none in its middle, and the cells around it as they would be anyway.
+TEST_F(CanvasFixture, ANulIsABoxInItsCell)
+{
+    const int cell = FAdvance;
+    const int advances[] = {cell, cell, cell};
+    const std::string text("I\0I", 3);
+    Paint([&](QtCanvas& c) { c.ExtTextOut(10, 5, 0, nullptr, text, advances); });
+    const std::vector<int> box = Ink(10 + cell, cell);
+    EXPECT_EQ(box.front(), 0) << "the box keeps off the cell's edges";
+    EXPECT_EQ(box.back(), 0);
+    const int left = static_cast<int>(std::find_if(box.begin(), box.end(), [](int v) { return v > 0; }) - box.begin());
+    const int right = static_cast<int>(box.rend() - std::find_if(box.rbegin(), box.rend(), [](int v) { return v > 0; })) - 1;
+    ASSERT_LT(left, right);
+    // Its sides run down several rows; its middle only has its top and bottom edges.
+    EXPECT_GT(box[static_cast<size_t>(left)], 3 * 255);
+    EXPECT_GT(box[static_cast<size_t>(right)], 3 * 255);
+    EXPECT_LE(box[static_cast<size_t>((left + right) / 2)], 2 * 255);
+    // The glyphs around it stand where they would without it.
+    FImage.fill(Qt::white);
+    Paint([&](QtCanvas& c) { c.ExtTextOut(10, 5, 0, nullptr, "I I", advances); });
+    const std::vector<int> first = Ink(10, cell), last = Ink(10 + 2 * cell, cell);
+    FImage.fill(Qt::white);
+    Paint([&](QtCanvas& c) { c.ExtTextOut(10, 5, 0, nullptr, text, advances); });
+    EXPECT_EQ(Ink(10, cell), first);
+    EXPECT_EQ(Ink(10 + 2 * cell, cell), last);
+}
+
+// What is selected into the canvas between SaveDC and RestoreDC is gone afterwards: text drawn
+// then has the font and colours of before.
+TEST_F(CanvasFixture, RestoreDCTakesBackTheSavedState)
+{
+    QtFontBackend& fonts = QtFontBackend::Install();
+    TFont font;
+    font.SetName("Courier New");
+    font.SetSize(10);
+    const TFontHandle bold = fonts.CreateFont(font, fsBold);
+    const TRect rect{10, 2, 200, 30};
+    Paint([&](QtCanvas& c) {
+        c.ExtTextOut(10, 5, ETO_OPAQUE, &rect, "WW", nullptr);
+    });
+    const QImage before = FImage;
+    FImage.fill(Qt::white);
+    Paint([&](QtCanvas& c) {
+        c.SaveDC();
+        c.SelectFont(bold);
+        c.SetTextColor(0x0000FF);
+        c.SetBkColor(0x00FF00);
+        c.SetTextCharacterExtra(4);
+        c.SaveDC();
+        c.SetTextColor(0xFF0000);
+        c.RestoreDC();
+        c.RestoreDC();
+        c.RestoreDC();  // one too many: nothing left to restore
+        c.ExtTextOut(10, 5, ETO_OPAQUE, &rect, "WW", nullptr);
+    });
+    EXPECT_EQ(FImage, before);
+    fonts.DeleteFont(bold);
 }

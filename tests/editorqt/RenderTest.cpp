@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "editor/qt/CodeEditWidget.h"
+#include "editor/qt/QtBookmarkImages.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -140,4 +141,78 @@ TEST(Render, ExtChoosesTheHighlighterAsADocumentDoes)
     EXPECT_EQ(render("page.txt"), page) << "any other extension is a page too";
     EXPECT_NE(render("page.css"), page);
     EXPECT_EQ(CountPixels(render("page.css"), secondLine, [](QRgb c) { return c == Rgb(0xFF0080); }), 0);
+}
+
+// A page highlighter ends a line's tokens at a NUL byte; the picture still shows the rest of the
+// line, in the default colours, and the NUL itself as a box of one cell.
+TEST(Render, TextAfterANulIsShown)
+{
+    const auto render = [&](const std::string& Name, const std::string& Text) {
+        const std::string file = TestSandbox::WriteFile(Name, Text);
+        const std::string out = TestSandbox::Folder() + Name + ".png";
+        const RenderResult r =
+            RunRenderTool({"--size", "400x80", "--lang", "html", QString::fromStdString(file), QString::fromStdString(out)});
+        EXPECT_EQ(r.Status, 0) << Name << ": " << r.Error;
+        return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage withNul = render("nul.html", std::string("abc\0defgh\r\n", 11));
+    const QImage withBlank = render("blank.html", "abc defgh\r\n");
+    ASSERT_EQ(withNul.size(), QSize(400, 80));
+
+    CodeEditWidget reference;
+    reference.resize(400, 80);
+    const TCustomCodeEdit& edit = reference.Editor();
+    const QPoint origin = reference.viewport()->mapTo(&reference, QPoint());
+    const int lh = edit.LineHeight(), cw = edit.CellWidth();
+    const auto cells = [&](int FirstCol, int LastCol) {
+        return QRect(origin.x() + edit.PaintedGutterWidth() + 2 + (FirstCol - 1) * cw, origin.y(),
+                     (LastCol - FirstCol + 1) * cw, lh);
+    };
+    const auto ink = [](QRgb c) { return qGray(c) < 128; };
+    // "defgh" is drawn, the same as after a blank.
+    EXPECT_GT(CountPixels(withNul, cells(5, 9), ink), 20);
+    for (int col = 5; col <= 9; ++col)
+        EXPECT_EQ(withNul.copy(cells(col, col)), withBlank.copy(cells(col, col))) << "column " << col;
+    // The NUL's cell holds a hollow box: ink on its sides, none in its middle between them.
+    const QRect nul = cells(4, 4);
+    EXPECT_GT(CountPixels(withNul, nul, ink), 8);
+    EXPECT_EQ(CountPixels(withBlank, nul, ink), 0);
+    const int middle = nul.left() + cw / 2;
+    int column = 0;
+    for (int y = nul.top(); y <= nul.bottom(); ++y)
+        column += ink(withNul.pixel(middle, y)) ? 1 : 0;
+    EXPECT_LE(column, 2);
+}
+
+// The widget gets the bookmark images a document gets: a plain mark with image 12 shows the
+// code-snippet glyph in the second glyph slot of its line, one with image 3 the bookmark glyph
+// 3, and one with an image the list does not have shows nothing.
+TEST(Render, MarksAreDrawnFromTheDocumentBookmarkImages)
+{
+    const std::string file = TestSandbox::WriteFile("marks.txt", "one\r\ntwo\r\nthree\r\nfour\r\n");
+    const std::string out = TestSandbox::Folder() + "marks.png";
+    const RenderResult r = RunRenderTool({"--size", "300x120", "--mark", "1,12", "--mark", "2,3", "--mark", "3,99",
+                                          QString::fromStdString(file), QString::fromStdString(out)});
+    ASSERT_EQ(r.Status, 0) << r.Error;
+    const QImage image = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+
+    CodeEditWidget reference;
+    TCustomCodeEdit& edit = reference.Editor();
+    const QPoint origin = reference.viewport()->mapTo(&reference, QPoint());
+    const int lh = edit.LineHeight();
+    const int slot = edit.BookMarkOptions().LeftMargin() + edit.BookMarkOptions().Xoffset();
+    const auto glyphArea = [&](int Line) {
+        return QRect(origin.x() + slot, origin.y() + (Line - 1) * lh, QtBookmarkImages::GlyphWidth, lh);
+    };
+    const auto is = [](QRgb want) { return [want](QRgb c) { return c == want; }; };
+    const QRgb snippetFrame = qRgb(0x20, 0x60, 0xC0), bookmarkFrame = qRgb(0x00, 0x80, 0x80);
+    EXPECT_GT(CountPixels(image, glyphArea(1), is(snippetFrame)), 20);
+    EXPECT_EQ(CountPixels(image, glyphArea(1), is(bookmarkFrame)), 0);
+    EXPECT_GT(CountPixels(image, glyphArea(2), is(bookmarkFrame)), 20);
+    const QRect gutter3(origin.x(), origin.y() + 2 * lh, edit.PaintedGutterWidth() - 2, lh);
+    EXPECT_EQ(CountPixels(image, gutter3, [](QRgb c) { return c != Rgb(clBtnFace); }), 0);
+
+    const RenderResult bad = RunRenderTool({"--mark", "0,1", QString::fromStdString(file), QString::fromStdString(out)});
+    EXPECT_EQ(bad.Status, 2);
+    EXPECT_NE(bad.Error.find("--mark takes LINE,IMAGE"), std::string::npos) << bad.Error;
 }

@@ -54,3 +54,30 @@ TEST(QtClipboard, ReadsOtherProgramsText)
     EXPECT_EQ(clipboard.GetData(CF_TEXT_FORMAT), "");
     EXPECT_TRUE(clipboard.GetAll().empty());
 }
+
+// Plain text goes out with the desktop's line ends (LF) and comes back with the program's (CR LF),
+// whichever line end (LF, CR LF or CR) it arrives with; the private block keeps its bytes.
+TEST(QtClipboard, PlainTextLineEnds)
+{
+    QtClipboard clipboard;
+    const std::string block = std::string("\x01", 1) + "a\r\nb\r\n" + std::string("\0", 1);
+    clipboard.SetData({{CF_TEXT_FORMAT, "a\r\nb\r\n\r\nc"}, {BlockFormat, block}});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\nb\n\nc"));
+    EXPECT_EQ(clipboard.GetData(BlockFormat), block);
+    EXPECT_EQ(clipboard.GetData(CF_TEXT_FORMAT), "a\r\nb\r\n\r\nc");
+
+    struct Case { QString Text; std::string Want; };
+    for (const Case& c : std::initializer_list<Case>{
+             {QStringLiteral("a\nb\n"), "a\r\nb\r\n"},
+             {QStringLiteral("a\r\nb\r\n"), "a\r\nb\r\n"},
+             {QStringLiteral("a\rb\r"), "a\r\nb\r\n"},
+             {QStringLiteral("a\n\r\nb\r\rc"), "a\r\n\r\nb\r\n\r\nc"},
+             {QStringLiteral("no line end"), "no line end"},
+         }) {
+        QGuiApplication::clipboard()->setText(c.Text);
+        EXPECT_EQ(clipboard.GetData(CF_TEXT_FORMAT), c.Want) << c.Text.toStdString();
+        const IClipboard::TFormats all = clipboard.GetAll();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all[0].second, c.Want) << c.Text.toStdString();
+    }
+}

@@ -30,6 +30,24 @@ void RecordingCanvas::Clear()
     FTexts.clear();
 }
 
+void RecordingCanvas::SaveDC()
+{
+    FSaved.push_back({FFont, FFg, FBg, FExtra});
+    Record("save");
+}
+
+void RecordingCanvas::RestoreDC()
+{
+    Record("restore");
+    if (FSaved.empty())
+        return;
+    FFont = FSaved.back().Font;
+    FFg = FSaved.back().Fg;
+    FBg = FSaved.back().Bg;
+    FExtra = FSaved.back().Extra;
+    FSaved.pop_back();
+}
+
 void RecordingCanvas::SelectFont(TFontHandle Font)
 {
     FFont = Font;
@@ -48,7 +66,11 @@ void RecordingCanvas::SetBkColor(int32_t RGB)
     Record("bg " + Hex(RGB));
 }
 
-void RecordingCanvas::SetTextCharacterExtra(int Extra) { Record("extra " + std::to_string(Extra)); }
+void RecordingCanvas::SetTextCharacterExtra(int Extra)
+{
+    FExtra = Extra;
+    Record("extra " + std::to_string(Extra));
+}
 
 void RecordingCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, std::string_view Text,
                                  const int* Advances)

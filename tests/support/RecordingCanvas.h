@@ -6,7 +6,7 @@
 #include "editor/Canvas.h"
 
 // A canvas that records every call as one readable line, so a test can assert what a paint drew:
-//   font 17 | fg 0000FF | bg FFFFFF | extra 0
+//   font 17 | fg 0000FF | bg FFFFFF | extra 0 | save | restore
 //   text 32,0 opaque+clipped 32,0 608x16 "abc" cells 8     (the advances, or "own" without them)
 //   textout 0,0 "abc" | fill 0,0 30x400 C0C0C0 | line 28,0 28,400 FFFFFF w1
 //   glyph 3 2,1 11x14 src 0 | image 3 2,0
@@ -41,10 +41,15 @@ public:
     TFontHandle Font() const { return FFont; }
     int32_t TextColor() const { return FFg; }
     int32_t BkColor() const { return FBg; }
+    int CharacterExtra() const { return FExtra; }
+    // States saved and not restored yet.
+    int SavedStates() const { return static_cast<int>(FSaved.size()); }
 
     static std::string Hex(int32_t RGB);
 
     TRect ClipRect() const override { return FClip; }
+    void SaveDC() override;
+    void RestoreDC() override;
     void SelectFont(TFontHandle Font) override;
     void SetTextColor(int32_t RGB) override;
     void SetBkColor(int32_t RGB) override;
@@ -66,4 +71,11 @@ private:
     TFontHandle FFont = 0;
     int32_t FFg = 0;
     int32_t FBg = 0xFFFFFF;
+    int FExtra = 0;
+    struct TState {
+        TFontHandle Font;
+        int32_t Fg, Bg;
+        int Extra;
+    };
+    std::vector<TState> FSaved;
 };

@@ -187,7 +187,7 @@ TEST(EditCmd, StatementsDriveTheEditor)
               "dump\n"
               "undo\nundo\nundo\nredo\nredo\n",
               "lines 4\n|if (a) {\n|c; // x\n|    b;\n|}\n"
-              "caret 8 2\nblock 2 2 2 2 normal\ntop 1 left 1\nmodified 1\n"
+              "caret 8 2\nblock 8 2 8 2 normal\ntop 1 left 1\nmodified 1\n"
               "undo urLineBreak normal (10,1)-(10,1) \"\"\n"
               "undo urInsert normal (1,2)-(2,2) \"\"\n"
               "undo urInsert normal (2,2)-(8,2) \"\"\n"
@@ -237,4 +237,139 @@ TEST(EditCmd, StatementsDriveTheEditor)
         options.Rows = 5;
         EXPECT_EQ(RunScript(c.text, c.script, options), c.output) << c.name;
     }
+}
+
+namespace {
+
+struct TScriptCase {
+    const char* name;
+    std::string text, script, output;
+    int options = 1731;
+};
+
+void RunCases(std::initializer_list<TScriptCase> cases)
+{
+    for (const TScriptCase& c : cases) {
+        TEditCmdOptions options;
+        options.Cols = 20;
+        options.Rows = 5;
+        options.Options = c.options;
+        EXPECT_EQ(RunScript(c.text, c.script, options), c.output) << c.name;
+    }
+}
+
+}  // namespace
+
+// A replacement takes the matched characters only, whatever the selection mode, and a search
+// backwards goes on before the match it replaced.
+TEST(EditCmd, SearchAndReplaceChangesOnlyTheMatch)
+{
+    RunCases({
+        {"line mode: the match, not its line", "a cat b\nx\n", "mode line\ncaret 1 1\nreplace cat dog sfReplace\n",
+         "found 1\nlines 2\n|a dog b\n|x\ncaret 6 1\nblock 6 1 6 1 line\ntop 1 left 1\nmodified 1\n"
+         "undo urSelectionDelete normal (3,1)-(6,1) \"cat\"\n"
+         "undo urInsert normal (3,1)-(6,1) \"\"\n"},
+        {"line mode: every match of the selected lines and nothing else", "cat dog\ncat cat\nbird cat\n",
+         "mode line\nblock 1 2 2 2\nreplace cat cow sfReplaceAll+sfSelectedOnly\nundo\n",
+         "found 2\nlines 3\n|cat dog\n|cow cat\n|bird cat\ncaret 8 2\nblock 5 2 8 2 line\ntop 1 left 1\nmodified 1\n"
+         "undo urSelectionDelete normal (1,2)-(4,2) \"cat\"\n"
+         "undo urInsert normal (1,2)-(4,2) \"\"\n"
+         // Removing the match left the line ending with a blank, which went with it; the blank
+         // is part of the inserted text.
+         "redo urInsert normal (4,2)-(8,2) \" cow\"\n"
+         "redo urSelectionDelete normal (5,2)-(8,2) \"\"\n"},
+        {"column mode: a longer replacement keeps the later matches in the column", "cat cat cat\ncat cat cat\n",
+         "mode column\nblock 1 1 12 2\nreplace cat cats sfReplaceAll+sfSelectedOnly\n",
+         "found 6\nlines 2\n|cats cats cats\n|cats cats cats\ncaret 15 2\nblock 15 2 15 2 column\ntop 1 left 1\n"
+         "modified 1\n"
+         "undo urSelectionDelete normal (1,1)-(4,1) \"cat\"\nundo urInsert normal (1,1)-(5,1) \"\"\n"
+         "undo urSelectionDelete normal (6,1)-(9,1) \"cat\"\nundo urInsert normal (6,1)-(10,1) \"\"\n"
+         "undo urSelectionDelete normal (11,1)-(14,1) \"cat\"\nundo urInsert normal (10,1)-(15,1) \"\"\n"
+         "undo urSelectionDelete normal (1,2)-(4,2) \"cat\"\nundo urInsert normal (1,2)-(5,2) \"\"\n"
+         "undo urSelectionDelete normal (6,2)-(9,2) \"cat\"\nundo urInsert normal (6,2)-(10,2) \"\"\n"
+         "undo urSelectionDelete normal (11,2)-(14,2) \"cat\"\nundo urInsert normal (10,2)-(15,2) \"\"\n"},
+        {"backwards: never the replacement just made", "cat cat\n",
+         "caret 8 1\n"
+         "replace cat cats sfReplace+sfBackwards\ndump\n"
+         "replace cat cats sfReplace+sfBackwards\n"
+         "replace cat cats sfReplace+sfBackwards\n"
+         "search cats sfBackwards\n",
+         "found 1\nlines 1\n|cat cats\ncaret 5 1\nblock 5 1 5 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urSelectionDelete normal (5,1)-(8,1) \"cat\"\nundo urInsert normal (4,1)-(9,1) \"\"\n"
+         "found 1\nfound 0\nfound 0\n"
+         "lines 1\n|cats cats\ncaret 1 1\nblock 1 1 1 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urSelectionDelete normal (5,1)-(8,1) \"cat\"\nundo urInsert normal (4,1)-(9,1) \"\"\n"
+         "undo urSelectionDelete normal (1,1)-(4,1) \"cat\"\nundo urInsert normal (1,1)-(5,1) \"\"\n"},
+    });
+}
+
+// Typing, an input-method string, Enter, a joining backspace and deleting a line leave the empty
+// selection at the new caret; without scrolling past the end of lines, a blank typed at the end
+// of a line stays in front of the caret until text follows it.
+TEST(EditCmd, EditsLeaveTheSelectionAtTheCaretAndKeepTypedBlanks)
+{
+    const int noPastEol = 1731 & ~64;
+    RunCases({
+        {"a blank, then x", "abc\n", "caret 4 1\necChar \\x20\ndump\necChar x\n",
+         "lines 1\n|abc\ncaret 5 1\nblock 4 1 4 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urInsert normal (4,1)-(5,1) \"\"\n"
+         "lines 1\n|abc x\ncaret 6 1\nblock 6 1 6 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urInsert normal (4,1)-(5,1) \"\"\nundo urInsert normal (4,1)-(6,1) \"\"\n",
+         noPastEol},
+        {"an input-method string ending with a blank", "abc\n", "caret 4 1\necImeStr d\\x20\necImeStr e\n",
+         "lines 1\n|abcd e\ncaret 7 1\nblock 7 1 7 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urInsert normal (4,1)-(6,1) \"\"\nundo urInsert normal (5,1)-(7,1) \"\"\n",
+         noPastEol},
+        {"Enter at the end of a line", "abc\n", "caret 4 1\necLineBreak\n",
+         "lines 2\n|abc\n|\ncaret 1 2\nblock 1 2 1 2 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urLineBreak normal (4,1)-(4,1) \"\"\n"},
+        {"backspace at the start of a line", "ab\ncd\n", "caret 1 2\necDeleteLastChar\n",
+         "lines 1\n|abcd\ncaret 3 1\nblock 3 1 3 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urDelete normal (3,1)-(1,2) \"\\r\\n\"\n"},
+        {"deleting a line", "abc\ndef\n", "caret 3 1\necDeleteLine\n",
+         "lines 1\n|def\ncaret 1 1\nblock 1 1 1 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urDeleteRange normal (1,1)-(1,2) \"abc\\r\\n\"\n"},
+    });
+}
+
+// Coordinates at the ends of the integer range are clamped like any other, and the undo items
+// recorded after them replay exactly.
+TEST(EditCmd, FarOutCoordinatesAreClamped)
+{
+    RunCases({
+        {"caret", "abc\ndef\n",
+         "caret -2147483648 -2147483648\ndump\ncaret 2147483647 2147483647\ndump\n"
+         "caret -2147483648 2\necChar x\nundo\nredo\n",
+         "lines 2\n|abc\n|def\ncaret 1 1\nblock 1 1 1 1 normal\ntop 1 left 1\nmodified 0\n"
+         "lines 2\n|abc\n|def\ncaret 1025 2\nblock 1 1 1 1 normal\ntop 1 left 1005\nmodified 0\n"
+         "lines 2\n|abc\n|xdef\ncaret 2 2\nblock 2 2 2 2 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urInsert normal (1,2)-(2,2) \"\"\n"},
+        {"goto commands and the block", "abc\ndef\n",
+         "ecGotoXY -2147483648 -2147483648\ndump\necSelGotoXY 2147483647 -2147483648\ndump\n"
+         "block -2147483648 2147483647 2147483647 -2147483648\ndump\n"
+         "ecGotoXY 2 2147483647\necDeleteLastChar\nundo\nredo\n",
+         "lines 2\n|abc\n|def\ncaret 1 1\nblock 1 1 1 1 normal\ntop 1 left 1\nmodified 0\n"
+         "lines 2\n|abc\n|def\ncaret 1025 1\nblock 1 1 4 1 normal\ntop 1 left 1005\nmodified 0\n"
+         "lines 2\n|abc\n|def\ncaret 1025 1\nblock 4 1 1 2 normal\ntop 1 left 1005\nmodified 0\n"
+         "lines 2\n|abc\n|ef\ncaret 1 2\nblock 1 2 1 2 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urDelete normal (1,2)-(2,2) \"d\"\n"},
+    });
+}
+
+// Copy and paste inside the editor keep every byte of the text, zero bytes included, in every
+// selection mode.
+TEST(EditCmd, CopyAndPasteKeepZeroBytes)
+{
+    RunCases({
+        {"normal", std::string("a\0b\n", 4), "block 1 1 4 1\ncopy\nblock 4 1 4 1\ncaret 4 1\npaste\n",
+         "lines 1\n|a\\x00ba\\x00b\ncaret 7 1\nblock 7 1 7 1 normal\ntop 1 left 1\nmodified 1\n"
+         "undo urPaste normal (4,1)-(7,1) \"\"\n"},
+        {"column", std::string("a\0b\nc\0d\n", 8),
+         "mode column\nblock 1 1 3 2\ncopy\nblock 4 1 4 1\ncaret 4 1\npaste\necEditorTop\n",
+         "lines 2\n|a\\x00ba\\x00\n|c\\x00dc\\x00\ncaret 1 1\nblock 1 1 1 1 column\ntop 1 left 1\nmodified 1\n"
+         "undo urPaste column (4,1)-(6,2) \"\"\n"},
+        {"line", std::string("a\0b\nz\n", 6), "mode line\nblock 1 1 2 1\ncopy\nblock 1 2 1 2\ncaret 1 2\npaste\n",
+         "lines 3\n|a\\x00b\n|a\\x00b\n|z\ncaret 1 3\nblock 1 3 1 3 line\ntop 1 left 1\nmodified 1\n"
+         "undo urPaste line (1,2)-(20,2) \"\"\n"},
+    });
 }

@@ -4,40 +4,26 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "QtBookmarkImages.h"
 #include "editor/qt/QtFontBackend.h"
 
 namespace {
 
-constexpr int GlyphWidth = 11;
-constexpr int GlyphHeight = 14;
+constexpr int GlyphWidth = QtBookmarkImages::GlyphWidth;
+constexpr int GlyphHeight = QtBookmarkImages::GlyphHeight;
 constexpr int GlyphCount = 10;
 
-// The bookmark glyphs 0-9 side by side: a marker with its digit, drawn once per process from
-// these 5 x 7 digit patterns (one row a byte, the high bit of five the leftmost pixel).
+// The bookmark glyphs 0-9 side by side on the gutter's grey, drawn once per process.
 const QImage& InternalGlyphs()
 {
     static const QImage strip = [] {
-        static const uint8_t digits[GlyphCount][7] = {
-            {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-            {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-            {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-            {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-            {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
-        };
         QImage image(GlyphWidth * GlyphCount, GlyphHeight, QImage::Format_RGB32);
         image.fill(QColor(0xC0, 0xC0, 0xC0));
         QPainter p(&image);
-        for (int n = 0; n < GlyphCount; ++n) {
-            const int x0 = n * GlyphWidth;
-            p.fillRect(x0, 1, GlyphWidth - 1, GlyphHeight - 2, QColor(0x00, 0x80, 0x80));
-            p.fillRect(x0 + 1, 2, GlyphWidth - 3, GlyphHeight - 4, QColor(0xFF, 0xFF, 0xC0));
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (digits[n][row] & (0x10 >> col))
-                        p.fillRect(x0 + 3 + col, 3 + row, 1, 1, Qt::black);
-        }
+        for (int n = 0; n < GlyphCount; ++n)
+            QtBookmarkImages::PaintBookmarkGlyph(p, n * GlyphWidth, 0, n);
         return image;
     }();
     return strip;
@@ -53,6 +39,18 @@ QtCanvas::QtCanvas(QPainter& Painter, const QRect& Clip, const IBookmarkImages* 
 {
 }
 
+void QtCanvas::RestoreDC()
+{
+    if (FSaved.isEmpty())
+        return;
+    const TState& state = FSaved.constLast();
+    FFont = state.Font;
+    FTextColor = state.TextColor;
+    FBkColor = state.BkColor;
+    FCharExtra = state.CharExtra;
+    FSaved.removeLast();
+}
+
 int QtCanvas::DrawGlyphs(int X, int Y, std::string_view Text, const int* Advances)
 {
     const QtFontBackend::TDrawFont* font = FFonts ? FFonts->DrawFont(FFont) : nullptr;
@@ -61,24 +59,54 @@ int QtCanvas::DrawGlyphs(int X, int Y, std::string_view Text, const int* Advance
     const qsizetype n = static_cast<qsizetype>(Text.size());
     FGlyphs.resize(n);
     FPositions.resize(n);
+    FNulCells.clear();
     quint32* glyphs = FGlyphs.data();
     QPointF* positions = FPositions.data();
     const qreal baseline = Y + font->Ascent;
+    qsizetype count = 0;
     int x = X;
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(i)]);
-        glyphs[i] = font->Glyphs[b];
-        positions[i] = QPointF(x, baseline);
-        x += Advances ? Advances[i] : font->Advances[b] + FCharExtra;
+        const int advance = Advances ? Advances[i] : font->Advances[b] + FCharExtra;
+        // A NUL maps to no character a font draws: it gets a box of its own below.
+        if (b == 0) {
+            FNulCells.append(QPoint(x, advance));
+        } else {
+            glyphs[count] = font->Glyphs[b];
+            positions[count] = QPointF(x, baseline);
+            ++count;
+        }
+        x += advance;
     }
-    QGlyphRun run;
-    run.setRawFont(font->Raw);
-    run.setGlyphIndexes(FGlyphs);
-    run.setPositions(FPositions);
-    run.setUnderline(font->Font.underline());
-    run.setStrikeOut(font->Font.strikeOut());
     FPainter.setPen(FTextColor);
-    FPainter.drawGlyphRun(QPointF(0, 0), run);
+    if (count > 0) {
+        FGlyphs.resize(count);
+        FPositions.resize(count);
+        QGlyphRun run;
+        run.setRawFont(font->Raw);
+        run.setGlyphIndexes(FGlyphs);
+        run.setPositions(FPositions);
+        run.setUnderline(font->Font.underline());
+        run.setStrikeOut(font->Font.strikeOut());
+        FPainter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (!FNulCells.isEmpty()) {
+        // A hollow box over the height of a small letter, kept off both sides of its cell so that
+        // two NULs in a row show as two boxes.
+        const int top = static_cast<int>(baseline - std::max<qreal>(font->Raw.xHeight(), 3) + 0.5);
+        const int bottom = static_cast<int>(baseline) - 1;
+        for (const QPoint& cell : std::as_const(FNulCells)) {
+            const int width = cell.y();
+            if (width < 3 || bottom <= top)
+                continue;
+            const int left = cell.x() + std::max(1, width / 6);
+            const int right = cell.x() + width - 1 - std::max(1, width / 6);
+            FPainter.fillRect(QRect(left, top, right - left + 1, 1), FTextColor);
+            FPainter.fillRect(QRect(left, bottom, right - left + 1, 1), FTextColor);
+            FPainter.fillRect(QRect(left, top, 1, bottom - top + 1), FTextColor);
+            FPainter.fillRect(QRect(right, top, 1, bottom - top + 1), FTextColor);
+        }
+    }
     return x;
 }
 

@@ -20,6 +20,8 @@ public:
     QtCanvas(QPainter& Painter, const QRect& Clip, const IBookmarkImages* Images = nullptr);
 
     TRect ClipRect() const override { return FClip; }
+    void SaveDC() override { FSaved.push_back({FFont, FTextColor, FBkColor, FCharExtra}); }
+    void RestoreDC() override;
     void SelectFont(TFontHandle Font) override { FFont = Font; }
     void SetTextColor(int32_t RGB) override { FTextColor = ToQColor(RGB); }
     void SetBkColor(int32_t RGB) override { FBkColor = ToQColor(RGB); }
@@ -47,7 +49,15 @@ private:
     QColor FTextColor{Qt::black};
     QColor FBkColor{Qt::white};
     int FCharExtra = 0;
+    struct TState {
+        TFontHandle Font;
+        QColor TextColor, BkColor;
+        int CharExtra;
+    };
+    QList<TState> FSaved;
     // Reused between calls: a glyph run takes them without copying.
     QList<quint32> FGlyphs;
     QList<QPointF> FPositions;
+    // The cells of the NUL bytes of the text being drawn: left edge and width.
+    QList<QPoint> FNulCells;
 };

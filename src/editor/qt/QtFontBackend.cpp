@@ -194,6 +194,9 @@ const QtFontBackend::TDrawFont* QtFontBackend::DrawFont(TFontHandle Font)
         d->Raw.glyphIndexesForChars(all.constData(), 256, d->Glyphs.data(), &count);
         for (int i = 0; i < 256; ++i)
             d->Advances[static_cast<size_t>(i)] = fm.horizontalAdvance(all.at(i));
+        // A canvas shows a NUL as a box of its own; in the font's own widths it is as wide as a
+        // blank, where the font may give it no width at all.
+        d->Advances[0] = fm.horizontalAdvance(QLatin1Char(' '));
         e.Draw = std::move(d);
     }
     return e.Draw.get();

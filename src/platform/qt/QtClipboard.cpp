@@ -18,6 +18,28 @@ const QMimeData* Contents()
 
 bool IsText(const std::string& Format) { return Format == CF_TEXT_FORMAT; }
 
+// Every line end of Text (CR LF, CR or LF) as LineEnd.
+std::string WithLineEnds(const std::string& Text, const char* LineEnd)
+{
+    std::string out;
+    out.reserve(Text.size() + Text.size() / 16);
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += LineEnd;
+        if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
+// The desktop's text ends its lines with LF; the program's text with CR LF.
+QString ToDesktopText(const std::string& Text) { return ToQString(WithLineEnds(Text, "\n")); }
+std::string FromDesktopText(const QString& Text) { return WithLineEnds(FromQString(Text), "\r\n"); }
+
 }  // namespace
 
 bool QtClipboard::HasFormat(const std::string& Format) const
@@ -36,7 +58,7 @@ std::string QtClipboard::GetData(const std::string& Format) const
     if (!data)
         return {};
     if (IsText(Format))
-        return data->hasText() ? FromQString(data->text()) : std::string();
+        return data->hasText() ? FromDesktopText(data->text()) : std::string();
     const QByteArray bytes = data->data(QString::fromStdString(Format));
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
@@ -49,7 +71,7 @@ void QtClipboard::SetData(const TFormats& Formats)
     auto data = std::make_unique<QMimeData>();
     for (const auto& [format, bytes] : Formats) {
         if (IsText(format))
-            data->setText(ToQString(bytes));
+            data->setText(ToDesktopText(bytes));
         else
             data->setData(QString::fromStdString(format),
                           QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -66,7 +88,7 @@ IClipboard::TFormats QtClipboard::GetAll() const
     // Text first when the clipboard holds any, then the other formats as bytes. The other text
     // flavours (HTML, the encodings of the same text) and images are nothing this program reads.
     if (data->hasText())
-        all.emplace_back(CF_TEXT_FORMAT, FromQString(data->text()));
+        all.emplace_back(CF_TEXT_FORMAT, FromDesktopText(data->text()));
     for (const QString& format : data->formats()) {
         if (format.startsWith(QLatin1String("text/")) || format.startsWith(QLatin1String("image/")))
             continue;

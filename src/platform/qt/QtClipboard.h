@@ -3,8 +3,10 @@
 #include "platform/Clipboard.h"
 
 // The desktop's clipboard. Plain text travels as text/plain through the code page (so other
-// programs read and write ordinary text); every other format is the program's private bytes under
-// its own MIME type. All formats of one copy go into one clipboard entry, in the order given.
+// programs read and write ordinary text), with the desktop's line ends: the program's CR LF goes
+// out as LF, and text read back has every line end (LF, CR LF or CR) as CR LF. Every other format
+// is the program's private bytes under its own MIME type, unchanged. All formats of one copy go
+// into one clipboard entry, in the order given.
 class QtClipboard : public IClipboard {
 public:
     bool HasFormat(const std::string& Format) const override;
