@@ -23,5 +23,8 @@ ensure_packages() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+# xdg-utils: opening a page in the browser (and any file with its desktop application) goes through
+# xdg-open at run time; without it there is no launcher and nothing opens.
+ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2
+    xdg-utils)
 ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev)

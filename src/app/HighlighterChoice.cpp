@@ -113,7 +113,7 @@ void THighlighterChoice::ApplyEditorSettings(TCustomCodeEdit& Editor, const TINI
     Editor.SelectedColor().SetBackground(
         Settings.ReadInteger(SOptionsSection, SSelBackColorKey, Editor.SelectedColor().Background()));
     Editor.Gutter().SetShowLineNumbers(LineNumbersSetting.Read(Settings));
-    Editor.Gutter().SetWidth(Settings.ReadInteger(SOptionsSection, SGutterWidthKey, Editor.Gutter().Width()));
+    Editor.Gutter().SetWidth(GutterWidthSetting.Read(Settings, Editor.Gutter().Width()));
     Editor.SetRightEdge(RightEdgeSetting.Read(Settings));
     Editor.SetFont(font);
 

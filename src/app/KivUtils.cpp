@@ -1,6 +1,7 @@
 #include "KivUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -20,77 +21,83 @@ int CalcPercent(double Part, double Total)
 
 std::string AddTrailingBackslash(std::string_view Path) { return IncludeTrailingPathDelimiter(Path); }
 
+namespace {
+
+const char* const kCyclicReplace = "Cannot perform a cyclic replace.";
+const char* const kReplaceTooLarge = "Cannot perform the replace: the text would grow too large.";
+const char* const kReplaceTooLong = "Cannot perform the replace: it takes too many steps.";
+
+}  // namespace
+
 std::string ReplaceAllOccurrences(std::string_view Text, std::string_view Old, std::string_view New)
 {
-    static const char* const kCyclic = "Cannot perform a cyclic replace.";
-    // An empty Old is never found, so it cannot be cyclic either.
-    if (Old.empty())
+    // An empty Old is never found, and a text without Old needs no replacement at all.
+    if (Old.empty() || Text.find(Old) == std::string_view::npos)
         return std::string(Text);
+    // Every replacement leaves New, and with it Old, in the text: the loop never ends.
     if (New.find(Old) != std::string_view::npos)
-        throw Exception(kCyclic);
-    if (Text.size() < Old.size())
-        return std::string(Text);
+        throw Exception(kCyclicReplace);
 
-    // Restarting the search from the start after every replacement finds, each time, the
-    // occurrence that ends first. The same result comes from one pass that moves characters to
-    // the output and checks after each whether the output ends with Old; a replacement puts New
-    // back in front of the unread input. Matching state per output position (prefix function of
-    // Old) makes each check O(1).
+    // Searching again from the start after a replacement at P finds nothing that ends before
+    // P + length(Old): everything before P held no occurrence, and the replacement changed only
+    // what follows. So one pass does it: characters move from the input to the output, and when
+    // the output ends with Old, that occurrence is the leftmost one; it leaves the output and New
+    // goes back in front of the unread input. The output keeps, for each of its characters, how
+    // much of Old it ends with (the prefix function of Old), so each check costs O(1) amortized.
     const size_t m = Old.size();
-    std::vector<size_t> fail(m, 0);
+    std::vector<uint32_t> fail(m, 0);
     for (size_t i = 1, k = 0; i < m; ++i) {
         while (k > 0 && Old[i] != Old[k])
             k = fail[k - 1];
         if (Old[i] == Old[k])
             ++k;
-        fail[i] = k;
+        fail[i] = static_cast<uint32_t>(k);
     }
-    const bool shrinks = New.size() < Old.size();
+
+    // A replace whose replacements make new occurrences may go on for ever, or end only after an
+    // enormous amount of work or text (each replacement can multiply what the next ones have to
+    // do): it is stopped. Every replace that does not feed on its own replacements stays far below
+    // these limits.
+    const size_t maxLength = (size_t{1} << 20) + Text.size() * (2 + 2 * ((New.size() + m - 1) / m));
+    const uint64_t maxSteps = (uint64_t{1} << 26) + 4 * static_cast<uint64_t>(maxLength);
 
     std::string out;
     out.reserve(Text.size());
-    std::vector<size_t> state;  // matched length of Old after each output character
-    state.reserve(Text.size());
-    // Characters of Text among the output up to and including each position. An occurrence made
-    // only of replacement text is a sign of an endless replace: an endless one must, once Text is
-    // used up and the few Text characters left in the output have been consumed, go on matching
-    // replacement text alone. Every other occurrence consumes a character of Text, so a replace
-    // that does not stop here performs at most Text.size() replacements.
-    std::vector<size_t> fromText;
-    fromText.reserve(Text.size());
-    std::string pending;  // New texts waiting to be read again, last character first
-    size_t next = 0;      // next unread character of Text
-
+    std::vector<uint32_t> states{0};  // matched length of Old before and after each output character
+    std::vector<uint32_t> pending;    // New texts waiting to be read again: the next position in each
+    size_t next = 0;                  // next unread character of Text
+    size_t length = Text.size();      // of the text as it stands now
+    uint64_t steps = 0;
     while (!pending.empty() || next < Text.size()) {
+        if (++steps > maxSteps)
+            throw Exception(kReplaceTooLong);
         char c;
-        bool isText = false;
         if (!pending.empty()) {
-            c = pending.back();
-            pending.pop_back();
+            const uint32_t j = pending.back();
+            c = New[j];
+            if (j + 1 < New.size())
+                pending.back() = j + 1;
+            else
+                pending.pop_back();
         } else {
             c = Text[next++];
-            isText = true;
         }
-        size_t k = state.empty() ? 0 : state.back();
-        if (k == m)
-            k = fail[m - 1];
+        uint32_t k = states.back();
         while (k > 0 && c != Old[k])
             k = fail[k - 1];
         if (c == Old[k])
             ++k;
-        fromText.push_back((fromText.empty() ? 0 : fromText.back()) + (isText ? 1 : 0));
         out += c;
-        state.push_back(k);
-        if (k != m)
-            continue;
-        const size_t start = out.size() - m;
-        // A shrinking replace always ends: every replacement shortens the text.
-        if (!shrinks && fromText.back() == (start == 0 ? 0 : fromText[start - 1]))
-            throw Exception(kCyclic);
-        out.resize(start);
-        state.resize(start);
-        fromText.resize(start);
-        pending.append(New.rbegin(), New.rend());
+        states.push_back(k);
+        if (k == m) {
+            out.resize(out.size() - m);
+            states.resize(states.size() - m);
+            length = length - m + New.size();
+            if (length > maxLength)
+                throw Exception(kReplaceTooLarge);
+            if (!New.empty())
+                pending.push_back(0);
+        }
     }
     return out;
 }

@@ -13,9 +13,10 @@ int CalcPercent(double Part, double Total);
 std::string AddTrailingBackslash(std::string_view Path);
 // Replaces the leftmost occurrence of Old by New and searches again from the start until none is
 // left, so an occurrence that a replacement completes with the text around it is replaced too.
-// Raises "Cannot perform a cyclic replace." when New contains Old, and also when a replace that
-// does not shorten the text re-creates Old from replacement text alone (as every endless one does).
-// An empty Old is never found: the text comes back unchanged.
+// Raises "Cannot perform a cyclic replace." when New contains Old and the text does (that never
+// ends). A replace whose replacements keep making new occurrences is stopped once its work or its
+// text grows enormous, with a message saying which. An empty Old is never found: the text comes
+// back unchanged.
 std::string ReplaceAllOccurrences(std::string_view Text, std::string_view Old, std::string_view New);
 // A zero-terminated copy that the caller owns.
 std::unique_ptr<char[]> StrToNewPChar(std::string_view Text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "HighlighterChoice.h"
 #include "KivUtils.h"
 #include "PrettyHTML.h"
 #include "SnipUtil.h"
@@ -12,71 +13,73 @@
 #include "platform/ProfileFile.h"
 #include "platform/StringList.h"
 #include "platform/SysUtils.h"
+#include "platform/TextFormat.h"
 
 namespace {
 
 constexpr int FileVersionSelector = 2;
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The first position of Sub (in capitals, and beginning with a character without case such as
-// "<") in S from From on, the ASCII letters compared without case.
-size_t FindNoCase(std::string_view S, std::string_view Sub, size_t From = 0)
-{
-    if (Sub.empty() || S.size() < Sub.size())
-        return std::string_view::npos;
-    for (size_t p = S.find(Sub.front(), From); p != std::string_view::npos && p + Sub.size() <= S.size();
-         p = S.find(Sub.front(), p + 1)) {
-        size_t k = 1;
-        while (k < Sub.size() && AsciiUpper(S[p + k]) == Sub[k])
-            ++k;
-        if (k == Sub.size())
-            return p;
-    }
-    return std::string_view::npos;
-}
-
-bool StartsNoCase(std::string_view S, std::string_view Prefix)
-{
-    if (S.size() < Prefix.size())
-        return false;
-    for (size_t k = 0; k < Prefix.size(); ++k)
-        if (AsciiUpper(S[k]) != Prefix[k])
-            return false;
-    return true;
-}
-
-// The tags of a line that the pass looks for, compared without case. Fixing a line does not
-// change which of them it holds: it changes only letter case and tabs.
-struct TLineTags {
-    bool OpensScript = false;   // "<SCRIPT" or "<SERVER"
-    bool ClosesScript = false;  // "</SCRIPT" or "</SERVER"
-    bool Meta = false;          // "<META"
-};
-
-TLineTags ScanLine(std::string_view S)
-{
-    TLineTags tags;
-    for (size_t p = S.find('<'); p != std::string_view::npos; p = S.find('<', p + 1)) {
-        const std::string_view rest = S.substr(p + 1);
-        if (StartsNoCase(rest, "SCRIPT") || StartsNoCase(rest, "SERVER"))
-            tags.OpensScript = true;
-        else if (StartsNoCase(rest, "/SCRIPT") || StartsNoCase(rest, "/SERVER"))
-            tags.ClosesScript = true;
-        else if (StartsNoCase(rest, "META"))
-            tags.Meta = true;
-    }
-    return tags;
-}
 
 bool IsBlankText(std::string_view S)
 {
     return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-// A META tag of a line that names a generator: [Begin, End) from "<META" through its ">" (a ">"
-// within double quotes does not end it), or to the end of the line when it goes on.
+// What fixing one line changed.
+struct TLineFix {
+    bool CaseChanged = false;
+    bool TabsExpanded = false;
+    // A tab after the line's first other character: one that the unindent on save does not take
+    // out again.
+    bool TabsInText = false;
+};
+
+// Puts the names Scan found in L into the case mode, and every tab outside the content Scan
+// keeps into TabSize blanks.
+TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode)
+{
+    TLineFix fix;
+    if (TagCaseMode == TagCaseLower || TagCaseMode == TagCaseUpper)
+        for (const TMarkupSpan& name : Scan.Names)
+            for (size_t k = name.Begin; k < name.End; ++k) {
+                const char c = TagCaseMode == TagCaseLower ? AsciiLower(L[k]) : AsciiUpper(L[k]);
+                if (c != L[k]) {
+                    L[k] = c;
+                    fix.CaseChanged = true;
+                }
+            }
+    if (TabSize <= 0 || L.find('\t') == std::string::npos)
+        return fix;
+    const size_t indentEnd = std::min(L.find_first_not_of(" \t"), L.size());
+    std::string expanded;
+    expanded.reserve(L.size() + static_cast<size_t>(TabSize) * 4);
+    auto kept = Scan.Kept.begin();
+    for (size_t i = 0; i < L.size(); ++i) {
+        while (kept != Scan.Kept.end() && kept->End <= i)
+            ++kept;
+        const bool inKept = kept != Scan.Kept.end() && kept->Begin <= i;
+        if (L[i] == '\t' && !inKept) {
+            expanded.append(static_cast<size_t>(TabSize), ' ');
+            fix.TabsExpanded = true;
+            fix.TabsInText = fix.TabsInText || i > indentEnd;
+        } else {
+            expanded += L[i];
+        }
+    }
+    if (fix.TabsExpanded)
+        L = std::move(expanded);
+    return fix;
+}
+
+// The tags of a line that the META rules look at: META tags, and head end tags written in
+// capitals ("</HEAD", compared with case, so that after lower-case fixing none is found).
+bool IsMetaTag(std::string_view Line, const TMarkupTag& Tag) { return !Tag.Closing && TagNameIs(Line, Tag, "META"); }
+bool IsHeadEndTag(std::string_view Line, const TMarkupTag& Tag)
+{
+    return Tag.Closing && Line.substr(Tag.Begin, Tag.NameEnd - Tag.Begin) == "</HEAD";
+}
+
+// A META tag of a line that names a generator: [Begin, End) from its "<" through its ">", or to
+// the end of the line when it goes on.
 struct TGeneratorTag {
     size_t Begin;
     size_t End;
@@ -84,28 +87,21 @@ struct TGeneratorTag {
     bool Attribute;
 };
 
-std::vector<TGeneratorTag> GeneratorTags(std::string_view Line)
+std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLine& Scan)
 {
     std::vector<TGeneratorTag> tags;
-    for (size_t p = FindNoCase(Line, "<META"); p != std::string_view::npos;) {
-        size_t end = p + 5;
-        bool quoted = false;
-        while (end < Line.size() && (quoted || Line[end] != '>')) {
-            if (Line[end] == '"')
-                quoted = !quoted;
-            ++end;
-        }
-        if (end < Line.size())
-            ++end;
+    for (const TMarkupTag& tag : Scan.Tags) {
+        if (!IsMetaTag(Line, tag))
+            continue;
+        const size_t end = std::min(tag.End, Line.size());
         std::string squeezed;
-        for (size_t k = p; k < end; ++k)
+        for (size_t k = tag.Begin; k < end; ++k)
             if (Line[k] != ' ')
                 squeezed += AsciiUpper(Line[k]);
         if (squeezed.find("GENERATOR=\"") != std::string::npos)
-            tags.push_back({p, end, true});
+            tags.push_back({tag.Begin, end, true});
         else if (squeezed.find("\"GENERATOR\"") != std::string::npos)
-            tags.push_back({p, end, false});
-        p = FindNoCase(Line, "<META", end);
+            tags.push_back({tag.Begin, end, false});
     }
     return tags;
 }
@@ -113,9 +109,13 @@ std::vector<TGeneratorTag> GeneratorTags(std::string_view Line)
 // The per-line pass over the lines of one load.
 class TTagFixer {
 public:
-    TTagFixer(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress)
-        : FLines(Lines), FOptions(Options), FProgress(Progress), FMetaLine(MetaGeneratorLine(Options.Version))
+    TTagFixer(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress, TLoadReport& Report,
+              bool SaveUnindents)
+        : FLines(Lines), FOptions(Options), FProgress(Progress), FReport(Report), FSaveUnindents(SaveUnindents)
     {
+        // The program's META line is case-fixed like any tag when it replaces a page's.
+        TTagFixState own;
+        FMetaLine = FixTagCaseInLine(MetaGeneratorLine(Options.Version), Options.TabSize, Options.TagCaseMode, own);
     }
 
     void Run()
@@ -124,26 +124,30 @@ public:
         // Lines move up over deleted ones as the pass goes, so that a deletion costs nothing more
         // than the lines written anyway.
         int kept = 0;
+        std::string line;
         for (int r = 0; r < count; ++r) {
-            std::string line = FLines[r];
-            const TLineTags tags = ScanLine(line);
-            if (tags.OpensScript) {
-                FInScript = true;
-                line = Fix(std::move(line));
+            line = FLines[r];
+            const TMarkupState before = FState.Scanner.State();
+            FState.Scanner.ScanLine(line, FState.Line);
+            // Which rules apply is known before tab expansion moves the tags.
+            bool meta = false;
+            bool head = false;
+            for (const TMarkupTag& tag : FState.Line.Tags) {
+                meta = meta || IsMetaTag(line, tag);
+                head = head || (tag.Closing && TagNameIs(line, tag, "HEAD"));
             }
-            if (tags.ClosesScript)
-                FInScript = false;
-            if (!FInScript)
-                line = Fix(std::move(line));
+            if (FSaveUnindents && UnindentLength(line, FState.Line) > 0)
+                ++FReport.Unindented;
+            const TLineFix fix = FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode);
+            if (fix.CaseChanged)
+                ++FReport.TagCaseLines;
+            // A tab in the indentation of a line of markup is taken out again by the unindent on
+            // save: only the tabs that a save writes as blanks are a change.
+            if (fix.TabsExpanded && (!FSaveUnindents || !FState.Line.Layout() || fix.TabsInText))
+                ++FReport.TabLines;
 
-            // Script text is never taken for the page's own head or META line.
-            if (!FInScript) {
-                if (FOptions.UpdateGenerator && tags.Meta && !UpdateGenerator(line))
-                    continue;
-                // Compared with case: after lower-case fixing the head end tag is not found.
-                if (line.find("</HEAD") != std::string::npos)
-                    FHeadEnd = kept;
-            }
+            if ((meta || head) && !ApplyMetaRules(line, before, fix, kept, meta))
+                continue;
 
             if (kept != r || line != FLines[kept])
                 FLines.Put(kept, line);
@@ -158,17 +162,32 @@ public:
     }
 
 private:
-    std::string Fix(std::string Line)
+    // The META and head rules on the fixed line, which is to be line Index and holds a META tag
+    // (Meta) or a head end tag; false when the line is to go.
+    bool ApplyMetaRules(std::string& Line, const TMarkupState& Before, const TLineFix& Fix, int Index, bool Meta)
     {
-        return FixTagCaseInLine(std::move(Line), FOptions.TabSize, FOptions.TagCaseMode, FState);
+        // The tags' places in the line as it stands after tab expansion.
+        const TMarkupLine* scan = &FState.Line;
+        if (Fix.TabsExpanded) {
+            TMarkupScanner again;
+            again.SetState(Before);
+            again.ScanLine(Line, FScratch);
+            scan = &FScratch;
+        }
+        if (std::any_of(scan->Tags.begin(), scan->Tags.end(),
+                                [&](const TMarkupTag& t) { return IsHeadEndTag(Line, t); })) {
+            FHeadEnd = Index;
+            FHeadEndState = Before;
+        }
+        return !(Meta && FOptions.UpdateGenerator) || UpdateGenerator(Line, *scan);
     }
 
     // Makes the line's META tags that name a generator name this program; false when the line is
     // to go. A line of nothing but such tags is replaced (or deleted) whole; in a line with more
     // text on it only the tags are, so that the rest of the page stays.
-    bool UpdateGenerator(std::string& Line)
+    bool UpdateGenerator(std::string& Line, const TMarkupLine& Scan)
     {
-        const std::vector<TGeneratorTag> tags = GeneratorTags(Line);
+        const std::vector<TGeneratorTag> tags = GeneratorTags(Line, Scan);
         if (tags.empty())
             return true;
         std::string rest;
@@ -178,10 +197,19 @@ private:
             from = t.End;
         }
         rest.append(Line, from);
+        const std::string_view ownTag = std::string_view(FMetaLine).substr(2);
         if (IsBlankText(rest)) {
+            for (const TGeneratorTag& t : tags) {
+                if (t.Attribute)
+                    ++FReport.GeneratorsRemoved;
+                else if (std::string_view(Line).substr(t.Begin, t.End - t.Begin) != ownTag)
+                    ++FReport.GeneratorsReplaced;
+            }
             if (std::any_of(tags.begin(), tags.end(), [](const TGeneratorTag& t) { return t.Attribute; }))
                 return false;
-            Line = Fix(FMetaLine);
+            // A line that is already the program's keeps its indentation as it stands.
+            if (TrimLeadingBlanks(Line) != ownTag)
+                Line = FMetaLine;
             FMetaDone = true;
             return true;
         }
@@ -189,9 +217,12 @@ private:
         from = 0;
         for (const TGeneratorTag& t : tags) {
             out.append(Line, from, t.Begin - from);
-            if (!t.Attribute) {
-                TTagFixState own;
-                out += FixTagCaseInLine(TrimLeadingBlanks(FMetaLine), FOptions.TabSize, FOptions.TagCaseMode, own);
+            if (t.Attribute) {
+                ++FReport.GeneratorsRemoved;
+            } else {
+                if (std::string_view(Line).substr(t.Begin, t.End - t.Begin) != ownTag)
+                    ++FReport.GeneratorsReplaced;
+                out += ownTag;
                 FMetaDone = true;
             }
             from = t.End;
@@ -202,22 +233,29 @@ private:
     }
 
     // The META line goes directly in front of every head end tag of the head-end line, on that
-    // line; without its indentation when the line starts with the tag.
+    // line; without its indentation when the line starts with the tag. The line holds no other
+    // META line, and was not case-fixed after it.
     void InsertMetaLine()
     {
         const std::string& head = FLines[FHeadEnd];
-        std::string meta = FMetaLine;
+        std::string meta = MetaGeneratorLine(FOptions.Version);
         if (TrimLeadingBlanks(head).rfind("</HEAD", 0) == 0)
             meta.erase(0, 2);
+        TMarkupScanner scanner;
+        scanner.SetState(FHeadEndState);
+        scanner.ScanLine(head, FScratch);
         std::string out;
         size_t from = 0;
-        for (size_t p = head.find("</HEAD"); p != std::string::npos; p = head.find("</HEAD", p + 6)) {
-            out.append(head, from, p - from);
+        for (const TMarkupTag& tag : FScratch.Tags) {
+            if (!IsHeadEndTag(head, tag))
+                continue;
+            out.append(head, from, tag.Begin - from);
             out += meta;
-            from = p;
+            from = tag.Begin;
         }
         out.append(head, from);
         FLines.Put(FHeadEnd, out);
+        FReport.GeneratorInserted = true;
     }
 
     void ShowProgress(int Index, int Last)
@@ -233,11 +271,14 @@ private:
     TStrings& FLines;
     const TLoadOptions& FOptions;
     const TLoadProgress& FProgress;
-    const std::string FMetaLine;
+    TLoadReport& FReport;
+    const bool FSaveUnindents;
+    std::string FMetaLine;
     TTagFixState FState;
-    bool FInScript = false;
+    TMarkupLine FScratch;
     bool FMetaDone = false;
     int FHeadEnd = -1;
+    TMarkupState FHeadEndState;
     int FLastPercent = -1;
 };
 
@@ -245,38 +286,8 @@ private:
 
 std::string FixTagCaseInLine(std::string L, int TabSize, int TagCaseMode, TTagFixState& State)
 {
-    if (TabSize > 0 && L.find('\t') != std::string::npos) {
-        std::string expanded;
-        expanded.reserve(L.size() + static_cast<size_t>(TabSize) * 4);
-        for (const char c : L) {
-            if (c == '\t')
-                expanded.append(static_cast<size_t>(TabSize), ' ');
-            else
-                expanded += c;
-        }
-        L = std::move(expanded);
-    }
-    const size_t n = L.size();
-    for (size_t i = 0; i < n; ++i) {
-        char& c = L[i];
-        if (State.InTag && !State.InQuote) {
-            if (TagCaseMode == TagCaseLower)
-                c = AsciiLower(c);
-            else if (TagCaseMode == TagCaseUpper)
-                c = AsciiUpper(c);
-        }
-        if (c == '>')
-            State.InTag = false;
-        if (c == '<') {
-            State.InTag = true;
-            if (i + 1 < n && (L[i + 1] == ' ' || L[i + 1] == '!' || L[i + 1] == '>'))
-                State.InTag = false;
-        }
-        if (c == '"')
-            State.InQuote = !State.InQuote;
-    }
-    if (n > 1 && (L[1] == '!' || L[1] == ' ' || L[1] == '>'))
-        State.InTag = false;
+    State.Scanner.ScanLine(L, State.Line);
+    FixScannedLine(L, State.Line, TabSize, TagCaseMode);
     return L;
 }
 
@@ -294,6 +305,7 @@ TLoadOptions ReadLoadOptions(const TPrettyHtmlOptions& Pretty)
         options.TagCaseMode = FixTagsOnOpenSetting.Read(settings);
         options.TabSize = TabSizeSetting.Read(settings);
         options.PrettyHTML = PrettyHTMLSetting.Read(settings);
+        options.UnindentOnSave = UnPrettyHTMLOnSaveSetting.Read(settings) && UnindentOnSaveSetting.Read(settings);
     }
     options.UpdateGenerator = UpdateGeneratorEnabled();
     options.Pretty = Pretty;
@@ -301,18 +313,67 @@ TLoadOptions ReadLoadOptions(const TPrettyHtmlOptions& Pretty)
     return options;
 }
 
-void FixTagsInLines(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress)
+void FixTagsInLines(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress, TLoadReport* Report)
 {
-    TTagFixer(Lines, Options, Progress).Run();
+    TLoadReport own;
+    TTagFixer(Lines, Options, Progress, Report ? *Report : own, false).Run();
 }
 
-void ProcessLoadedLines(TStrings& Lines, const std::string& FileName, const TLoadOptions& Options,
-                        const TLoadProgress& Progress)
+bool SaveUnindents(const std::string& FileName, const TLoadOptions& Options)
 {
-    if (Options.FixTags)
-        FixTagsInLines(Lines, Options, Progress);
+    return Options.UnindentOnSave && ExtensionContains(FileName, "HTM");
+}
+
+TLoadReport ProcessLoadedLines(TStrings& Lines, const std::string& FileName, const TLoadOptions& Options,
+                               const TLoadProgress& Progress)
+{
+    TLoadReport report;
+    const bool unindents = SaveUnindents(FileName, Options);
+    const THighlighterKind kind = HighlighterKindByExt(FileName);
+    const bool markup = kind == THighlighterKind::Multi || kind == THighlighterKind::PHP;
+    // The lines of the file as read whose indentation a save takes out; the pass counts them as
+    // it goes.
+    if (unindents)
+        report.Unindented = Options.FixTags && markup ? 0 : CountUnindentedLines(Lines);
+    if (Options.FixTags && markup)
+        TTagFixer(Lines, Options, Progress, report, unindents).Run();
     if (Options.PrettyHTML && ExtensionContains(FileName, "HTM"))
-        PrettyFormatLines(Lines, Options.Pretty);
+        PrettyFormatLines(Lines, Options.Pretty, &report.Pretty);
+    return report;
+}
+
+std::vector<std::string> DescribeLoadChanges(const std::string& FileName, const TLoadReport& Report)
+{
+    std::vector<std::string> lines;
+    const std::string head = ExtractFileName(FileName) + " (changed on opening): ";
+    auto count = [&](int Count, const char* What, const char* Unit = "") {
+        if (Count > 0)
+            lines.push_back(head + What + ": " + std::to_string(Count) + Unit + (Count > 1 && *Unit ? "s" : ""));
+    };
+    auto once = [&](bool Happened, const char* What) {
+        if (Happened)
+            lines.push_back(head + What);
+    };
+    count(Report.TagCaseLines, "tag and attribute names changed case", " line");
+    count(Report.TabLines, "tabs replaced by blanks", " line");
+    count(Report.GeneratorsReplaced, "META GENERATOR tag changed to name this program");
+    count(Report.GeneratorsRemoved, "META tag with a GENERATOR attribute removed");
+    once(Report.GeneratorInserted, "META GENERATOR tag inserted before </HEAD>");
+    const TPrettyReport& pretty = Report.Pretty;
+    count(pretty.Breaks, "Pretty HTML broke lines after block-ending tags");
+    count(pretty.ParagraphsClosed, "Pretty HTML closed paragraphs with </P>");
+    count(pretty.TrailingTrimmed, "Pretty HTML removed blanks at line ends", " line");
+    once(pretty.BlankFirstLineRemoved, "Pretty HTML removed the blank first line");
+    if (Report.Unindented >= 0)
+        count(Report.Unindented, "indentation removed when saving", " line");
+    else
+        count(pretty.Reindented, "Pretty HTML changed the indentation", " line");
+    once(Report.SnippetHeader, "code-snippet description header inserted");
+    if (Report.OtherLineBreaks > 0)
+        count(Report.OtherLineBreaks,
+              (std::string("line ends saved as ") + std::string(LineBreakName(Report.LineBreak)) + " like the others")
+                  .c_str());
+    return lines;
 }
 
 bool ExtensionContains(const std::string& FileName, std::string_view Part)

@@ -275,6 +275,9 @@ void TfrmEditor::showEvent(QShowEvent* E)
         return;
     FShown = true;
     Guard([&] { FormShow(); });
+    // Files handed over meanwhile come after the command line's.
+    FHandOvers.Start();
+    OpenHandedOverFiles();
 }
 
 void TfrmEditor::FormShow()
@@ -334,7 +337,9 @@ void TfrmEditor::tmrUpdateTimer()
         return;
     }
     const TCustomCodeEdit& editor = widget->Editor();
-    ui->btnCut->setEnabled(!editor.SelText().empty());
+    // Whether there is a selection, never its text: building the text of a large selection four
+    // times a second would keep the program busy for as long as the selection stays.
+    ui->btnCut->setEnabled(editor.SelAvail());
     ui->btnCopy->setEnabled(ui->btnCut->isEnabled());
     ui->btnPaste->setEnabled(ClipboardHasText());
     ui->Undo1->setEnabled(editor.CanUndo());
@@ -419,9 +424,11 @@ intptr_t TfrmEditor::DefaultHandler(uint32_t Msg, uintptr_t WParam, intptr_t LPa
         QTimer::singleShot(0, this, [this] { close(); });
         return 0;
     }
-    // The file is opened right after the answer: a question or a failure shown while opening it
-    // holds this window, not the process that handed it over.
+    // This runs on the message server's thread, which answers also while this window is busy.
+    // The file is queued and opened on the window thread after the answer: a question or a
+    // failure shown while opening it holds this window, not the process that handed it over.
     return AnswerInstanceMessage(Msg, WParam, [this](const std::string& FileName) {
-        QTimer::singleShot(0, this, [this, FileName] { Guard([&] { OpenFileByName(FileName); }); });
+        FHandOvers.Push(FileName);
+        QTimer::singleShot(0, this, [this] { OpenHandedOverFiles(); });
     });
 }

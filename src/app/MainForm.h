@@ -9,11 +9,14 @@
 #include "HighlighterChoice.h"
 #include "MRUFileList.h"
 #include "MessagesForm.h"
+#include "ProgramStart.h"
 #include "Settings.h"
 #include "TagInsertion.h"
 #include "uRegistry.h"
 #include "editor/CodeEdit.h"
+#include "editor/qt/QtBookmarkImages.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFormat.h"
 
 class CodeEditWidget;
 class QAction;
@@ -55,6 +58,8 @@ public:
     // A document's file path; empty for an untitled document.
     std::string DocumentPath(int Index) const;
     std::string DocumentCaption(int Index) const;
+    // How a document's file ends its lines; a new document's is LF.
+    TTextFormat DocumentFormat(int Index) const;
     // 6 for an unchanged document, 34 once it has been changed.
     int DocumentImage(int Index) const;
 
@@ -70,7 +75,8 @@ public:
     // Reads the file into the current editor through the load pipeline (tab expansion, tag case,
     // the META GENERATOR line, Pretty HTML for HTML files), with its progress in status panel 0;
     // a code-snippet file gets its mark and, when missing, its header. Then chooses the
-    // highlighter.
+    // highlighter. When a save would write other bytes than the file holds, the document is
+    // marked modified and the messages window says what changed.
     void LoadFileIntoEditor(const std::string& FileName);
     // False when the user cancelled, or the document could not be saved.
     bool CloseCurrentDocument();
@@ -116,7 +122,9 @@ public:
     int UntitledCounter() const { return FUntitledCounter; }
     QLabel* StatusPanel(int Index) const;
 
-    // The answer to a message of another instance of the program.
+    // The answer to a message of another instance of the program. It runs on the message server's
+    // thread and only queues work for the window thread, so it is answered also while the window is
+    // busy.
     intptr_t DefaultHandler(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
 
     // The dialogs' settings.
@@ -183,6 +191,7 @@ private:
     CodeEditWidget* EditActionTarget() const;
     void SetDocumentImage(int Index, int Image);
     void SetDocumentPath(int Index, const std::string& FileName);
+    void SetDocumentFormat(int Index, const TTextFormat& Format);
     int IndexOfEditor(const TObject* Editor) const;
     void ShowEditorPopup(CodeEditWidget* Widget, const QPoint& Pos);
     void OpenWordAtCaret();
@@ -191,10 +200,14 @@ private:
     void ConnectPalette();
     // The template of new documents, when there is one.
     std::string TemplateFileName() const;
+    // Opens the files other instances handed over, in the order they came.
+    void OpenHandedOverFiles();
 
     std::unique_ptr<Ui::TfrmEditor> ui;
     // Declared before everything that uses them, so that they go last.
     THighlighterChoice FHighlighters;
+    // The bookmark images every document's gutter draws its marks from.
+    QtBookmarkImages imglstBookmarks{QtBookmarkImages::DocumentImages()};
     std::unique_ptr<TCodeCompletionProposal> cpHTML;
     std::unique_ptr<QtMRUMenu> FReopenAnchor;
     TpyxMRUFileList pyxMRUFileList;
@@ -202,6 +215,8 @@ private:
     TPrettyHtmlOptions FPrettyHtmlOptions = ReadPrettyHtmlOptions();
     TuRegistry uRegistryData{TRootKey::rkClassesRoot};
     std::unique_ptr<TWindowMessageServer> FMessageServer;
+    // Files other instances handed over, opened in order once the command line's are open.
+    THandOverQueue FHandOvers;
 
     QTimer* tmrUpdate = nullptr;
     QComboBox* ZovComboColor = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/ShellExecute.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
+#include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
 #include "ui_MainForm.h"
 
@@ -40,8 +41,10 @@ constexpr const char* SSaveFirst = "File must be saved first, continue?";
 constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
 
-// The file path of a document is kept with its editor.
+// The file path of a document is kept with its editor, and so is how its file ends its lines.
 constexpr const char* HintProperty = "Hint";
+constexpr const char* LineBreakProperty = "LineBreak";
+constexpr const char* FinalLineBreakProperty = "FinalLineBreak";
 
 
 }  // namespace
@@ -99,6 +102,26 @@ void TfrmEditor::SetDocumentPath(int Index, const std::string& FileName)
 {
     if (CodeEditWidget* widget = DocumentEditor(Index))
         widget->setProperty(HintProperty, QByteArray::fromStdString(FileName));
+}
+
+TTextFormat TfrmEditor::DocumentFormat(int Index) const
+{
+    TTextFormat format;
+    if (const CodeEditWidget* widget = DocumentEditor(Index)) {
+        if (const QVariant lineBreak = widget->property(LineBreakProperty); lineBreak.isValid())
+            format.LineBreak = lineBreak.toByteArray().toStdString();
+        if (const QVariant final = widget->property(FinalLineBreakProperty); final.isValid())
+            format.FinalLineBreak = final.toBool();
+    }
+    return format;
+}
+
+void TfrmEditor::SetDocumentFormat(int Index, const TTextFormat& Format)
+{
+    if (CodeEditWidget* widget = DocumentEditor(Index)) {
+        widget->setProperty(LineBreakProperty, QByteArray::fromStdString(Format.LineBreak));
+        widget->setProperty(FinalLineBreakProperty, Format.FinalLineBreak);
+    }
 }
 
 std::string TfrmEditor::DocumentCaption(int Index) const
@@ -166,6 +189,8 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint& Pos) { ShowEditorPopup(widget, Pos); });
     editor.SetOptions(CODE_EDIT_DEFAULT_OPTIONS);
+    static_assert(QtBookmarkImages::SnippetImage == SnippetMarkImage, "the snippet mark has its own image");
+    editor.BookMarkOptions().SetBookmarkImages(&imglstBookmarks);
     editor.SetHighlighter(&FHighlighters.MultiHighlighter1());
     editor.OnKeyUp = TCustomCodeEdit::TKeyEvent::Bind<&TfrmEditor::EditorKeyUp>(this);
     editor.OnMouseUp = TCustomCodeEdit::TMouseEvent::Bind<&TfrmEditor::EditorMouseUp>(this);
@@ -212,8 +237,9 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     }
     if (!IsNew)
         ui->pgctlEditor->setTabToolTip(index, FileNameToQString(FileName));
+    else
+        editor.SetModified(false);
     UpdateModifiedPanel();
-    editor.SetModified(false);
     widget->setFocus();
 }
 
@@ -223,16 +249,22 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     if (!editor)
         return;
     const TLoadOptions options = ReadLoadOptions(FPrettyHtmlOptions);
+    std::string bytes;
+    TTextFormat format;
+    TLoadReport report;
     {
         const THourGlass hourGlass;
+        bytes = ReadFileBytes(FileName);
+        format = DetectTextFormat(bytes);
         TStringList lines;
-        lines.LoadFromFile(FileName);
-        ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
+        lines.SetText(bytes);
+        report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
             FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
             FStatusPanels[0]->repaint();
         });
         editor->Lines().Assign(lines);
     }
+    SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
     if (IsSnippetFile(FileName)) {
         auto mark = std::make_unique<TCodeEditMark>(editor);
         mark->SetLine(1);
@@ -242,9 +274,23 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         mark->SetVisible(true);
         if (NeedsSnippetHeader(editor->Lines().Count() > 0 ? editor->Lines()[0] : std::string())) {
             editor->Lines().Insert(0, SnippetHeader);
-            editor->SetModified(true);
+            report.SnippetHeader = true;
         }
         editor->Marks().Place(std::move(mark));
+    }
+    // The document counts as changed exactly when saving it now would write other bytes than the
+    // file holds, and the user is told what opening changed.
+    const bool changed = DocumentSaveText(editor->Lines(), format, SaveUnindents(FileName, options)) != bytes;
+    editor->SetModified(changed);
+    if (changed) {
+        report.OtherLineBreaks = format.OtherLineBreaks;
+        report.LineBreak = format.LineBreak;
+        std::vector<std::string> messages = DescribeLoadChanges(FileName, report);
+        if (messages.empty())
+            messages.push_back(ExtractFileName(FileName) + " (changed on opening)");
+        for (const std::string& message : messages)
+            AddMessage(0, 0, message);
+        SetDocumentImage(ui->pgctlEditor->currentIndex(), ChangedDocumentImageIndex);
     }
     try {
         SetHighlighterByExt(FileName);
@@ -257,11 +303,35 @@ void TfrmEditor::mnuPrettyHTMLClick()
     TCustomCodeEdit* editor = CurrentEditor();
     if (!editor)
         return;
+    // The page is reformatted on a copy; a page that is pretty already records nothing.
+    TStringList lines;
+    lines.Assign(editor->Lines());
+    if (!PrettyFormatLines(lines, FPrettyHtmlOptions))
+        return;
+    TTextFormat selection;
+    selection.LineBreak = "\r\n";
+    selection.FinalLineBreak = false;
+    const std::string text = JoinLines(lines, selection);
+
+    // The new text replaces the whole text as one selection replacement: its deletion and its
+    // insertion are undone and redone together, as one step, and the earlier steps still fit the
+    // text that an undo gives back. The replacement works on normal text whatever the selection
+    // mode; caret, view and marks stay on their lines, as for an edit in place.
     const TPaintLockGuard lock(*editor);
-    // The reformat records no undo item, so the items recorded before it no longer fit the text
-    // once it has changed lines: undoing them would damage the text, and they go.
-    if (PrettyFormatLines(editor->Lines(), FPrettyHtmlOptions))
-        editor->ClearUndo();
+    const TPoint caret = editor->CaretXY();
+    const int topLine = editor->TopLine();
+    const TSelectionMode mode = editor->SelectionMode();
+    std::vector<std::pair<TCodeEditMark*, int>> marks;
+    for (int i = 0; i < editor->Marks().Count(); ++i)
+        marks.emplace_back(editor->Marks().Items(i), editor->Marks().Items(i)->Line());
+    editor->SetSelectionMode(smNormal);
+    editor->SelectAll();
+    editor->SetSelText(text);
+    editor->SetSelectionMode(mode);
+    for (const auto& [mark, line] : marks)
+        mark->SetLine(std::min(line, editor->Lines().Count()));
+    editor->SetCaretXY(caret);
+    editor->SetTopLine(topLine);
 }
 
 void TfrmEditor::tbtnPrettyHTMLClick() { ui->mnuPrettyHTML->trigger(); }
@@ -269,9 +339,19 @@ void TfrmEditor::tbtnPrettyHTMLClick() { ui->mnuPrettyHTML->trigger(); }
 void TfrmEditor::OpenFileByName(const std::string& FileName)
 {
     // Project files open as documents until projects can be loaded.
-    OpenDocumentTab(FileName, false);
+    try {
+        OpenDocumentTab(FileName, false);
+    } catch (const std::bad_alloc&) {
+        // The user is told what happened, not the library's name for it.
+        throw ENotEnoughMemory(NotEnoughMemoryMessage(ExpandFileName(FileName)));
+    }
     if (CodeEditWidget* widget = CurrentEditorWidget())
         widget->setFocus();
+}
+
+void TfrmEditor::OpenHandedOverFiles()
+{
+    FHandOvers.OpenWaiting([this](const std::string& FileName) { Guard([&] { OpenFileByName(FileName); }); });
 }
 
 void TfrmEditor::UpdateModifiedPanel()
@@ -302,15 +382,11 @@ bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
     try {
         // The file is replaced atomically: a failure leaves the old one whole. An HTML page is
         // written without its indentation (the editor keeps it) in that same replacement, so
-        // that no failure can leave a half-written page behind.
-        if (ReadUnPrettyHTMLOnSave() && ExtensionContains(FileName, "HTM") && UnindentOnSaveEnabled()) {
-            TStringList lines;
-            lines.AddStrings(editor->Lines());
-            UnindentHTMLLines(lines);
-            lines.SaveToFile(FileName);
-        } else {
-            editor->Lines().SaveToFile(FileName);
-        }
+        // that no failure can leave a half-written page behind; the lines end as the file's did.
+        const bool unindent =
+            ReadUnPrettyHTMLOnSave() && ExtensionContains(FileName, "HTM") && UnindentOnSaveEnabled();
+        WriteFileAtomically(FileName, DocumentSaveText(editor->Lines(),
+                                                       DocumentFormat(ui->pgctlEditor->currentIndex()), unindent));
     } catch (const Exception& E) {
         Dialogs().MessageBox(E.Message(), ApplicationTitle, MB_OK | MB_ICONHAND);
         return false;
@@ -398,6 +474,7 @@ void TfrmEditor::ResetToUntitled()
     editor->Lines().Clear();
     editor->SetModified(false);
     SetDocumentPath(index, std::string());
+    SetDocumentFormat(index, TTextFormat());
     ui->pgctlEditor->setTabText(index,
                                 FileNameToQString(SUntitled + std::to_string(FUntitledCounter) + ".html"));
     ui->pgctlEditor->setTabToolTip(index, QString());

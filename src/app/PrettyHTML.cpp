@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "SnipUtil.h"
+#include "MarkupScanner.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenCursor.h"
 #include "platform/StringList.h"
+#include "platform/TextFormat.h"
 
 namespace {
 
@@ -28,53 +31,74 @@ constexpr std::array<std::string_view, 21> BreakTerminators = {
     "</H1>",    "</H2>", "</H3>", "</H4>", "</H5>",     "</H6>",   "</CENTER>",
 };
 
-bool Contains(std::string_view S, std::string_view Sub) { return S.find(Sub) != std::string_view::npos; }
-
 constexpr size_t ParagraphTag = 3;                       // "<P" among the block tags
 constexpr size_t ParagraphEnd = 3;                       // "</P>" among the terminators
+// Script and server elements never count: their opening line belongs to the block it opens.
 constexpr uint32_t ScriptTags = (1u << 8) | (1u << 15);  // "<SCRIPT" and "<SERVER"
 
-// What one pass over the "<" of an upper-cased line finds of the tables: the block tags that
-// occur in their opening and closing forms, paragraph starts and ends, and where the terminators
-// stand. (Every entry begins with "<", so an entry occurs in the line exactly where a "<" is
-// followed by the rest of it.)
+// S in capitals, in Buffer (at least S's size).
+std::string_view Upper(std::string_view S, char* Buffer)
+{
+    for (size_t k = 0; k < S.size(); ++k)
+        Buffer[k] = AsciiUpper(S[k]);
+    return {Buffer, S.size()};
+}
+
+// What a line holds of the tables, from its scan: the block tags that occur in their opening and
+// closing forms (whole names), paragraph starts and ends, where the terminators stand, and the
+// brackets in its markup.
 struct TTagScan {
     uint32_t Opening = 0;         // bit t: OpeningTags[t] occurs
     uint32_t Closing = 0;         // bit t: the closing form of OpeningTags[t] occurs
-    bool ParagraphStart = false;  // "<P>" or "<P "
-    bool ParagraphStop = false;   // "</P>" or "</P "
+    bool ParagraphStart = false;  // a P tag
+    bool ParagraphStop = false;   // a P end tag
+    bool OpenBracket = false;     // "[" in the line's markup
+    bool CloseBracket = false;    // "]" in the line's markup
     struct THit {
         uint32_t Terminator;
-        size_t Pos;
+        size_t Pos;  // of the tag's "<" in the line
     };
     std::vector<THit> Hits;  // terminators, in the order of their positions
 
-    void Run(std::string_view Up)
+    void Run(std::string_view Line, const TMarkupLine& Scan)
     {
         Opening = Closing = 0;
         ParagraphStart = ParagraphStop = false;
         Hits.clear();
-        for (size_t p = Up.find('<'); p != std::string_view::npos; p = Up.find('<', p + 1)) {
-            const bool closing = p + 1 < Up.size() && Up[p + 1] == '/';
-            const std::string_view rest = Up.substr(p + 1 + (closing ? 1 : 0));
-            if (rest.empty())
+        for (const TMarkupTag& tag : Scan.Tags) {
+            // No table entry is longer than 11 characters: longer names and tags need no look.
+            char upper[12];
+            const size_t nameSize = tag.NameEnd - tag.NameBegin;
+            if (nameSize <= 8) {
+                const std::string_view name = Upper(Line.substr(tag.NameBegin, nameSize), upper);
+                uint32_t& found = tag.Closing ? Closing : Opening;
+                for (size_t t = 0; t < OpeningTags.size(); ++t)
+                    if (name == OpeningTags[t].substr(1))
+                        found |= 1u << t;
+                if (name == "P")
+                    (tag.Closing ? ParagraphStop : ParagraphStart) = true;
+            }
+            if (tag.End == std::string_view::npos || tag.End - tag.Begin > 11)
                 continue;
-            uint32_t& found = closing ? Closing : Opening;
-            for (size_t t = 0; t < OpeningTags.size(); ++t) {
-                const std::string_view name = OpeningTags[t].substr(1);
-                if (rest.front() == name.front() && rest.starts_with(name))
-                    found |= 1u << t;
-            }
-            if (rest.size() >= 2 && rest[0] == 'P' && (rest[1] == '>' || rest[1] == ' '))
-                (closing ? ParagraphStop : ParagraphStart) = true;
-            for (size_t k = 0; k < BreakTerminators.size(); ++k) {
-                const std::string_view t = BreakTerminators[k];
-                const bool closes = t[1] == '/';
-                const std::string_view name = t.substr(closes ? 2 : 1);
-                if (closes == closing && rest.front() == name.front() && rest.starts_with(name))
-                    Hits.push_back({static_cast<uint32_t>(k), p});
-            }
+            const std::string_view text = Upper(Line.substr(tag.Begin, tag.End - tag.Begin), upper);
+            for (size_t k = 0; k < BreakTerminators.size(); ++k)
+                if (text == BreakTerminators[k])
+                    Hits.push_back({static_cast<uint32_t>(k), tag.Begin});
         }
+        Opening &= ~ScriptTags;
+        Closing &= ~ScriptTags;
+        OpenBracket = CloseBracket = false;
+        size_t from = 0;
+        auto markup = [&](size_t To) {
+            const std::string_view part = Line.substr(from, To - from);
+            OpenBracket = OpenBracket || part.find('[') != std::string_view::npos;
+            CloseBracket = CloseBracket || part.find(']') != std::string_view::npos;
+        };
+        for (const TMarkupSpan& kept : Scan.Kept) {
+            markup(kept.Begin);
+            from = kept.End;
+        }
+        markup(Line.size());
     }
 };
 
@@ -111,8 +135,6 @@ struct TBrokenLine {
     }
 };
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The text without blanks and control characters at both ends.
 std::string_view TrimView(std::string_view S)
 {
@@ -130,47 +152,54 @@ bool IsBlankLine(std::string_view S)
     return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-bool OpensScript(std::string_view Up) { return Contains(Up, "<SCRIPT") || Contains(Up, "<SERVER"); }
-bool ClosesScript(std::string_view Up) { return Contains(Up, "</SCRIPT") || Contains(Up, "</SERVER"); }
+bool IsIndentBlank(char c) { return c == ' ' || c == '\t'; }
+
 
 }  // namespace
 
-bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options)
+bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPrettyReport* Report)
 {
     const int indent = Options.IndentSize;
     const int count = Lines.Count();
     // Lines that are not broken are written back as they are done; those that are wait for the
     // list to be refilled at the end.
     std::vector<std::pair<int, TBrokenLine>> brokenLines;
+    TPrettyReport report;
     bool changed = false;
 
     int depth = 0;
     bool inParagraph = false;
-    bool inScript = false;
+    // A line whose markup holds "[" leaves the lines up to the one holding "]" as they are.
+    bool inBracket = false;
+    TMarkupScanner scanner;
+    TMarkupLine markup;
     TTagScan scan;
     std::vector<size_t> places;
-    std::string up;
     for (int i = 0; i < count; ++i) {
-        const std::string_view trimmed = TrimView(Lines[i]);
-        up.assign(trimmed);
-        for (char& c : up)
-            c = AsciiUpper(c);
-        scan.Run(up);
+        const std::string& source = Lines[i];
+        scanner.ScanLine(source, markup);
+        scan.Run(source, markup);
+        // Only a line of markup is re-indented and broken: in one that begins or ends inside a
+        // script, a comment, a value or a PRE element, the blanks belong to the page.
+        const bool layout = markup.Layout();
+        const std::string_view trimmed = TrimView(source);
+        const size_t lead = static_cast<size_t>(trimmed.data() - source.data());
         const int d0 = depth;
         const std::string spaces = MakeSpaces(depth * indent);
         TBrokenLine line;
-        line.Text.reserve(spaces.size() + trimmed.size() + 4);
-        line.Text.append(spaces).append(trimmed);
-        // The closing paragraph tag put in front of the line, in the line and in its upper-cased
-        // form alike.
+        if (layout) {
+            line.Text.reserve(spaces.size() + trimmed.size() + 4);
+            line.Text.append(spaces).append(trimmed);
+        }
+        // The closing paragraph tag put in front of the line.
         size_t prefix = 0;
 
-        if ((scan.Opening & ScriptTags) || Contains(up, "["))
-            inScript = true;
+        if (scan.OpenBracket)
+            inBracket = true;
 
         if (scan.ParagraphStart) {
             if (inParagraph) {
-                if (Options.FixParagraphs) {
+                if (Options.FixParagraphs && layout && !inBracket) {
                     line.Prepend("</P>", true);
                     prefix = 4;
                 }
@@ -181,7 +210,7 @@ bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options)
             }
         }
 
-        if (!inScript)
+        if (!inBracket)
             for (size_t t = 0; t < OpeningTags.size(); ++t) {
                 if (scan.Opening & (1u << t))
                     ++depth;
@@ -189,11 +218,12 @@ bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options)
                     --depth;
             }
 
-        if ((scan.Closing & ScriptTags) || Contains(up, "]"))
-            inScript = false;
+        if (scan.CloseBracket)
+            inBracket = false;
 
-        if (Options.BreakTerminators && !inScript) {
-            const size_t upSize = prefix + up.size();
+        if (Options.BreakTerminators && !inBracket && layout) {
+            // Places in the trimmed line, with the closing paragraph tag in front of it.
+            const size_t upSize = prefix + trimmed.size();
             bool upBrokenAtEnd = false;
             for (size_t k = 0; k < BreakTerminators.size(); ++k) {
                 const std::string_view t = BreakTerminators[k];
@@ -202,7 +232,7 @@ bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options)
                     places.push_back(0);
                 for (const TTagScan::THit& h : scan.Hits)
                     if (h.Terminator == k)
-                        places.push_back(prefix + h.Pos);
+                        places.push_back(prefix + h.Pos - lead);
                 if (places.empty())
                     continue;
                 // A tag that already ends the line needs no break after it.
@@ -222,61 +252,115 @@ bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options)
         if (scan.ParagraphStop || prefix > 0)
             inParagraph = false;
 
+        if (!layout || inBracket)
+            continue;
+
         // A line that closes a level stands one level further out.
         if (depth < d0 && indent > 0 && line.Text.size() >= static_cast<size_t>(indent) &&
             std::all_of(line.Text.begin(), line.Text.begin() + indent, [](char c) { return c == ' '; }))
             line.DropFront(static_cast<size_t>(indent));
 
-        // Lines from the one that opens a script block up to the one before its closing line
-        // keep their text.
-        if (inScript)
+        if (line.Breaks.empty() && line.Text == source)
             continue;
-        if (!line.Breaks.empty()) {
+        changed = true;
+        const size_t newIndent = std::min(line.Text.find_first_not_of(' ', prefix), line.Text.size()) - prefix;
+        if (!trimmed.empty() &&
+            std::string_view(source).substr(0, lead) != std::string_view(line.Text).substr(prefix, newIndent))
+            ++report.Reindented;
+        if (lead + trimmed.size() < source.size())
+            ++report.TrailingTrimmed;
+        report.Breaks += static_cast<int>(line.Breaks.size()) - (prefix > 0 ? 1 : 0);
+        if (prefix > 0)
+            ++report.ParagraphsClosed;
+        if (!line.Breaks.empty())
             brokenLines.emplace_back(i, std::move(line));
-        } else if (Lines[i] != line.Text) {
+        else
             Lines.Put(i, line.Text);
-            changed = true;
-        }
     }
-    if (brokenLines.empty())
-        return changed;
-
-    TStringList refill;
-    refill.Reserve(count + static_cast<int>(brokenLines.size()) * 2);
-    std::vector<std::string> pieces;
-    auto next = brokenLines.begin();
-    for (int i = 0; i < count; ++i) {
-        pieces.clear();
-        if (next != brokenLines.end() && next->first == i) {
-            next->second.AppendPieces(pieces);
-            ++next;
-        } else {
-            pieces.push_back(Lines[i]);
-        }
-        for (size_t k = 0; k < pieces.size(); ++k)
-            // A blank first line of the refilled list goes.
-            if (i > 0 || k > 0 || !IsBlankLine(pieces[k]))
+    if (!brokenLines.empty()) {
+        TStringList refill;
+        refill.Reserve(count + static_cast<int>(brokenLines.size()) * 2);
+        std::vector<std::string> pieces;
+        auto next = brokenLines.begin();
+        for (int i = 0; i < count; ++i) {
+            pieces.clear();
+            if (next != brokenLines.end() && next->first == i) {
+                next->second.AppendPieces(pieces);
+                ++next;
+            } else {
+                pieces.push_back(Lines[i]);
+            }
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                // A blank first line of the refilled list goes.
+                if (i == 0 && k == 0 && IsBlankLine(pieces[k])) {
+                    report.BlankFirstLineRemoved = true;
+                    continue;
+                }
                 refill.Add(pieces[k]);
+            }
+        }
+        Lines.Assign(refill);
     }
-    Lines.Assign(refill);
-    return true;
+    if (Report)
+        *Report = report;
+    return changed;
+}
+
+size_t UnindentLength(std::string_view Line, const TMarkupLine& Scan)
+{
+    if (!Scan.Layout())
+        return 0;
+    size_t k = 0;
+    while (k < Line.size() && IsIndentBlank(Line[k]))
+        ++k;
+    return k;
 }
 
 void UnindentHTMLLines(TStrings& Lines)
 {
-    bool inScript = false;
+    TMarkupScanner scanner;
+    TMarkupLine markup;
     for (int i = 0; i < Lines.Count(); ++i) {
-        const std::string up = UpperCase(Lines[i]);
-        if (OpensScript(up))
-            inScript = true;
-        if (!inScript) {
-            const std::string& line = Lines[i];
-            if (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-                Lines.Put(i, TrimLeadingBlanks(line));
-        }
-        if (ClosesScript(up))
-            inScript = false;
+        const std::string& line = Lines[i];
+        scanner.ScanLine(line, markup);
+        if (const size_t n = UnindentLength(line, markup); n > 0)
+            Lines.Put(i, line.substr(n));
     }
+}
+
+int CountUnindentedLines(const TStrings& Lines)
+{
+    TMarkupScanner scanner;
+    TMarkupLine markup;
+    int count = 0;
+    for (int i = 0; i < Lines.Count(); ++i) {
+        scanner.ScanLine(Lines[i], markup);
+        if (UnindentLength(Lines[i], markup) > 0)
+            ++count;
+    }
+    return count;
+}
+
+std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, bool Unindent)
+{
+    if (!Unindent)
+        return JoinLines(Lines, Format);
+    const int n = Lines.Count();
+    size_t size = 0;
+    for (int i = 0; i < n; ++i)
+        size += Lines[i].size() + Format.LineBreak.size();
+    std::string text;
+    text.reserve(size);
+    TMarkupScanner scanner;
+    TMarkupLine markup;
+    for (int i = 0; i < n; ++i) {
+        const std::string& line = Lines[i];
+        scanner.ScanLine(line, markup);
+        text.append(line, UnindentLength(line, markup));
+        if (i + 1 < n || Format.FinalLineBreak)
+            text += Format.LineBreak;
+    }
+    return text;
 }
 
 bool UnindentOnSaveEnabled()
@@ -290,8 +374,8 @@ void UnindentHTMLFile(const std::string& FileName)
     if (!UnindentOnSaveEnabled())
         return;
     const THourGlass hourGlass;
+    const std::string bytes = ReadFileBytes(FileName);
     TStringList lines;
-    lines.LoadFromFile(FileName);
-    UnindentHTMLLines(lines);
-    lines.SaveToFile(FileName);
+    lines.SetText(bytes);
+    WriteFileAtomically(FileName, DocumentSaveText(lines, DetectTextFormat(bytes), true));
 }

@@ -66,13 +66,15 @@ bool HandOverToRunningInstance(IWindowMessages& Messages, const std::vector<std:
         // depend on ours.
         const TAtom atom = GlobalAddAtom(Absolute(Args.front()));
         intptr_t result = 0;
+        bool answered = false;
         try {
-            Messages.SendMessage(*instance, OpenFileMessage, atom, 0, result, TimeoutMs);
+            answered = Messages.SendMessage(*instance, OpenFileMessage, atom, 0, result, TimeoutMs);
         } catch (...) {
             GlobalDeleteAtom(atom);
             throw;
         }
         GlobalDeleteAtom(atom);
+        return answered;
     }
     return true;
 }
@@ -83,7 +85,7 @@ intptr_t AnswerInstanceMessage(uint32_t Msg, uintptr_t WParam,
     if (Msg == ProbeMessage)
         return ProbeAnswer;
     if (Msg == OpenFileMessage) {
-        std::string path = GlobalGetAtomName(static_cast<TAtom>(WParam & 0xFFFF), AtomNameBufferSize);
+        std::string path = GlobalGetAtomName(static_cast<TAtom>(WParam & 0xFFFF));
         path = path.substr(0, path.find('\0'));
         try {
             if (OpenFileByName)
@@ -93,4 +95,40 @@ intptr_t AnswerInstanceMessage(uint32_t Msg, uintptr_t WParam,
         }
     }
     return 0;
+}
+
+void THandOverQueue::Push(const std::string& FileName)
+{
+    std::lock_guard lock(FMutex);
+    FFiles.push_back(FileName);
+}
+
+void THandOverQueue::Start() { FStarted = true; }
+
+void THandOverQueue::OpenWaiting(const std::function<void(const std::string& FileName)>& Open)
+{
+    if (!FStarted || FOpening)
+        return;
+    FOpening = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FOpening};
+    for (;;) {
+        std::string file;
+        {
+            std::lock_guard lock(FMutex);
+            if (FFiles.empty())
+                return;
+            file = std::move(FFiles.front());
+            FFiles.pop_front();
+        }
+        Open(file);
+    }
+}
+
+size_t THandOverQueue::Waiting() const
+{
+    std::lock_guard lock(FMutex);
+    return FFiles.size();
 }

@@ -107,9 +107,14 @@ int QtMRUMenu::MenuIndex() const
 std::unique_ptr<IMRUMenu> QtMRUMenu::Insert(int Index, const std::string& Caption, TMRUClick OnClick)
 {
     QWidget* widget = ItemsWidget(true);
-    auto* action = new QAction(FileNameToQString(Caption), widget);
-    if (Caption == "-")
+    auto* action = new QAction(widget);
+    if (Caption == "-") {
+        // A separator carries no text: a style that draws section headers would show the "-"
+        // as a label beside the line.
         action->setSeparator(true);
+    } else {
+        action->setText(FileNameToQString(Caption));
+    }
     if (OnClick)
         QObject::connect(action, &QAction::triggered, action, [OnClick = std::move(OnClick)]() {
             TClickScope scope;

@@ -16,9 +16,41 @@ bool TBoolSetting::Read(const ProfileFile& File, bool OtherDefault) const
 
 void TBoolSetting::Write(ProfileFile& File, bool Value) const { File.WriteBool(Section, Ident, Value); }
 
-int TIntSetting::Read(const ProfileFile& File) const { return File.ReadInteger(Section, Ident, Default); }
+int TIntSetting::Read(const ProfileFile& File) const { return Read(File, Default); }
+
+int TIntSetting::Read(const ProfileFile& File, int OtherDefault) const
+{
+    const int value = File.ReadInteger(Section, Ident, OtherDefault);
+    return value < Min || value > Max ? OtherDefault : value;
+}
 
 void TIntSetting::Write(ProfileFile& File, int Value) const { File.WriteInteger(Section, Ident, Value); }
+
+std::string SettingsLocationNotice()
+{
+    if (AppPaths::ExeFolderWritable())
+        return {};
+    const std::string name = SettingsFileName();
+    const std::string copy = AppPaths::UserCopyName(name);
+    if (FileExists(copy))
+        return {};
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(name);
+    } catch (const EInOutError&) {
+        // No settings yet: the copy starts empty.
+    }
+    try {
+        ForceDirectories(ExtractFilePath(copy));
+        WriteFileAtomically(copy, bytes);
+    } catch (const EInOutError&) {
+        // Nowhere to keep them: the program goes on with what it can read, and a write that fails
+        // says so when it happens.
+        return {};
+    }
+    return "The folder \"" + AppPaths::ExeFolder() + "\" cannot be written. " + "Orvane keeps its settings in \"" +
+           ExtractFilePath(copy) + "\".";
+}
 
 namespace {
 template <typename Setting>

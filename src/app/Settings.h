@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,18 @@ struct TBoolSetting {
     void Write(ProfileFile& File, bool Value) const;
 };
 
+// An integer key, the default its readers use and the values it may take: a value outside
+// Min..Max (a hand-edited file, a damaged one) reads as the default, so that no setting can make
+// the program build lines of a hundred million blanks or overflow a pixel position.
 struct TIntSetting {
     const char* Section;
     const char* Ident;
     int Default;
+    int Min = INT_MIN;
+    int Max = INT_MAX;
     int Read(const ProfileFile& File) const;
+    // For keys whose default is the editor's current value.
+    int Read(const ProfileFile& File, int OtherDefault) const;
     void Write(ProfileFile& File, int Value) const;
 };
 
@@ -49,13 +57,17 @@ inline constexpr TBoolSetting PrettyHTMLSetting{SOptionsSection, "PrettyHTML", t
 inline constexpr TBoolSetting UnPrettyHTMLOnSaveSetting{SOptionsSection, "UnPrettyHTMLOnSave", true};
 inline constexpr TBoolSetting UnindentOnSaveSetting{SOptionsSection, "UnindentOnSave", true};
 inline constexpr TBoolSetting FixTabsSetting{SOptionsSection, "FixTabs", true};
-inline constexpr TIntSetting TabSizeSetting{SOptionsSection, "TabSize", 5};
+// 0 or less leaves tabs alone; at most the editor's largest tab width.
+inline constexpr TIntSetting TabSizeSetting{SOptionsSection, "TabSize", 5, INT_MIN, 256};
 inline constexpr TBoolSetting UpdateGeneratorSetting{SOptionsSection, "UpdateGenerator", true};
-inline constexpr TIntSetting IndentSizeSetting{SOptionsSection, "IndentSize", 2};
+// Blanks per level, within the editor's tab width range.
+inline constexpr TIntSetting IndentSizeSetting{SOptionsSection, "IndentSize", 2, 0, 256};
 inline constexpr TBoolSetting FixParagraphsSetting{SOptionsSection, "FixParagraphs", true};
 inline constexpr TBoolSetting BreakTerminatorsSetting{SOptionsSection, "BreakTerminators", true};
 inline constexpr TBoolSetting LineNumbersSetting{SOptionsSection, "LineNumbers", false};
-inline constexpr TIntSetting RightEdgeSetting{SOptionsSection, "RightEdge", 80};
+// The Options dialog's ranges.
+inline constexpr TIntSetting RightEdgeSetting{SOptionsSection, "RightEdge", 80, 0, 999};
+inline constexpr TIntSetting GutterWidthSetting{SOptionsSection, "GutterWidth", 0, 0, 100};
 // Keys whose default is the editor's current value: the reader passes it.
 inline constexpr const char* SEditorFontKey = "EditorFont";
 inline constexpr const char* SEditorBackgroundKey = "EditorBackground";
@@ -65,6 +77,11 @@ inline constexpr const char* SSelBackColorKey = "SelBackColor";
 inline constexpr const char* SGutterWidthKey = "GutterWidth";
 // [LastUsedProject]
 inline constexpr const char* SLastUsedProjectFileNameKey = "FileName";
+
+// When the executable's folder cannot be written, the settings live in the user's folder
+// (AppPaths). The first time, the copy there is made (from the file beside the executable when
+// there is one) and the text that tells the user so is returned; otherwise the text is empty.
+std::string SettingsLocationNotice();
 
 // Readers of single keys, each with the default of its key.
 bool ReadUnPrettyHTMLOnSave();

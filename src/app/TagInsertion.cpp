@@ -121,9 +121,15 @@ void InsertTagText(TCustomCodeEdit& Editor, const TTagPieces& Open, const TTagPi
     pieces.push_back({Editor.SelText(), true});
     pieces.insert(pieces.end(), Close.begin(), Close.end());
 
-    // The deletion is an undoable step of its own.
-    if (Editor.SelAvail())
-        Editor.SetSelText(std::string());
+    // The selection goes first, so that the caret and the line below it are known, and its removal
+    // is recorded as the deletion that the insertion below replaces: one Undo takes back both.
+    const bool replacing = Editor.SelAvail();
+    if (replacing) {
+        Editor.RecordSelectionDeletion(urSelectionDelete);
+        Editor.OrderBlockPoints();
+        TUndoLockGuard undoLock(Editor);
+        Editor.ReplaceSelection("");
+    }
 
     const int caretX = Editor.CaretX();
     const int caretY = Editor.CaretY();
@@ -131,7 +137,9 @@ void InsertTagText(TCustomCodeEdit& Editor, const TTagPieces& Open, const TTagPi
     const int indent = TagIndentColumn(Editor.Lines().Get(caretY), caretX);
     const TTagText text = BuildTagText(pieces, caretX, indent);
 
-    if (!text.Text.empty())
+    // After a recorded deletion the insertion is recorded too, even when it is empty: the deletion
+    // must not pair with whatever change comes next.
+    if (!text.Text.empty() || replacing)
         Editor.SetSelText(text.Text);
     Editor.SetCaretXY({text.CaretColumn, caretY + text.CaretLine});
     Editor.EnsureCaretVisible();

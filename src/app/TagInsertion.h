@@ -44,6 +44,7 @@ int TagIndentColumn(const std::string& LineBelow, int CaretX);
 TTagText BuildTagText(const TTagPieces& Pieces, int CaretX, int IndentColumn);
 
 // Replaces the editor's selection by Open + the selected text + Close: the selection's deletion
-// and the insertion are one undoable step each; the caret goes where the text says, the editor is
-// repainted and marked modified. The clipboard is not used, so whatever it holds stays.
+// and the insertion are one undoable step together, as typing over a selection is; the caret goes
+// where the text says, the editor is repainted and marked modified. The clipboard is not used, so
+// whatever it holds stays.
 void InsertTagText(TCustomCodeEdit& Editor, const TTagPieces& Open, const TTagPieces& Close);

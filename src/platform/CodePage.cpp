@@ -128,11 +128,6 @@ bool AnsiSameText(std::string_view a, std::string_view b)
     return a.size() == b.size() && AnsiCompareText(a, b) == 0;
 }
 
-namespace {
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-}  // namespace
-
 std::string LowerCase(std::string_view s)
 {
     std::string r(s);

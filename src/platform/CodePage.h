@@ -55,6 +55,8 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 
 // Case changes of the ASCII letters only, as the string routines of the application expect.
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
 int CompareText(std::string_view a, std::string_view b);

@@ -2,14 +2,21 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <new>
 
-#include "Exception.h"
+#include "AppPaths.h"
 
 namespace {
 
@@ -41,87 +48,410 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-}  // namespace
-
-std::string ReadFileBytes(const std::string& FileName)
+bool WriteAllAt(int fd, std::string_view data, off_t offset)
 {
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason(errno));
-    FdCloser closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason(EISDIR));
-    std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EInOutError("Cannot read file \"" + FileName + "\". " + Reason(errno));
+            return false;
         }
-        if (n == 0)
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAllAt(int fd, std::string& out, size_t size)
+{
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Why a file system entry that is not a folder is no document either.
+std::string NotRegularReason(mode_t mode)
+{
+    const char* kind = S_ISFIFO(mode)  ? "a named pipe"
+                       : S_ISCHR(mode) ? "a character device"
+                       : S_ISBLK(mode) ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a special file";
+    return std::string("It is ") + kind + ", not a regular file.";
+}
+
+// The memory a file's text may take: what the system can still give without swapping (its
+// "available" figure), and no more than this process's own limits allow.
+uint64_t AvailableMemory()
+{
+    uint64_t available = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb) {
+        std::getline(meminfo, unit);
+        if (key == "MemAvailable:") {
+            available = kb * 1024;
             break;
-        data.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    if (available == 0) {
+        const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+        else
+            available = UINT64_MAX;
+    }
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < available)
+            available = limit.rlim_cur;
+    }
+    return available;
+}
+
+TFolderSyncHook gFolderSyncHook = nullptr;
+
+std::string FolderOrCurrent(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
+
+// Makes a rename or a new entry in Folder durable. File systems that cannot flush a folder
+// (EINVAL) keep nothing there to flush. 0 or the error.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(FolderOrCurrent(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        err = errno;
+    ::close(fd);
+    if (err == 0 && gFolderSyncHook)
+        gFolderSyncHook(folder);
+    return err;
+}
+
+// Temporary files of a save are ".NAME.orvane-save.XXXXXX". A very long name is cut so that the
+// temporary name still fits the file system's limit of 255 bytes.
+constexpr const char* TempInfix = ".orvane-save.";
+constexpr size_t TempNameRoom = 200;
+constexpr size_t TempSuffix = 6;
+
+std::string TempPrefix(const std::string& name) { return "." + name.substr(0, TempNameRoom) + TempInfix; }
+
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A save holds a lock on its temporary file for as long as it works with it: one whose lock can be
+// taken was left behind by a save that ended without finishing (a crash, a power cut).
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    const std::string prefix = TempPrefix(name);
+    std::vector<std::string> candidates;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(FolderOrCurrent(folder).c_str()), ::closedir);
+        if (!dir)
+            return;
+        while (dirent* e = ::readdir(dir.get())) {
+            const std::string entry = e->d_name;
+            if (entry.size() == prefix.size() + TempSuffix && entry.compare(0, prefix.size(), prefix) == 0)
+                candidates.push_back(entry);
+        }
+    }
+    for (const std::string& entry : candidates) {
+        const std::string path = folder + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        FdCloser closer{fd};
+        struct stat st {}, now {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // Only the saving user's own leftovers (root's saves leave root's).
+        if (st.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::lstat(path.c_str(), &now) == 0 && SameEntry(st, now))
+            ::unlink(path.c_str());
+    }
+}
+
+// A new temporary file for a save of Name in Folder, locked while it is open so that no other save
+// takes it for a leftover. -1 with errno set when the folder cannot take one.
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& path)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        path = folder + TempPrefix(name) + std::string(TempSuffix, 'X');
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat mine {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            SameEntry(mine, named))
+            return fd;
+        // Another save took it for a leftover between its creation and the lock.
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Removes a temporary file when the save is done with it, unless the save keeps it.
+struct TempFile {
+    std::string path;
+    int fd = -1;
+    bool keep = false;
+    ~TempFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!keep && !path.empty())
+            ::unlink(path.c_str());
+    }
+    int Close()
+    {
+        const int result = ::close(fd);
+        fd = -1;
+        return result;
+    }
+};
+
+// The file a save writes: FileName with every symbolic link followed, also a link whose target does
+// not exist yet (that target is what the save creates, and the link stays a link).
+std::string SaveTarget(const std::string& FileName)
+{
+    if (char* real = ::realpath(FileName.c_str(), nullptr)) {
+        std::string target = real;
+        std::free(real);
+        return target;
+    }
+    std::string path = FileName;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return path;
+        link.resize(static_cast<size_t>(n));
+        path = link[0] == PathDelim ? link : ExtractFilePath(path) + link;
+    }
+    return path;  // a loop: the save fails on it with the system's reason
+}
+
+// The mode a new file gets under the process's mask. The mask is read where the system shows it:
+// setting it to learn it would, for a moment, give files other threads create no mask at all.
+mode_t NewFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool CannotWriteHere(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+}  // namespace
+
+std::string NotEnoughMemoryMessage(const std::string& FileName)
+{
+    return "Not enough memory to open \"" + FileName + "\".";
+}
+
+void SetFolderSyncHook(TFolderSyncHook Hook) { gFolderSyncHook = Hook; }
+
+std::string ReadFileBytes(const std::string& FileName)
+{
+    const auto cannotOpen = [&FileName](const std::string& reason) {
+        return EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
+    };
+    // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0)
+        throw cannotOpen(Reason(errno));
+    if (S_ISDIR(st.st_mode))
+        throw cannotOpen(Reason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw cannotOpen(NotRegularReason(st.st_mode));
+    // Without blocking, in case the name was given to a pipe in the meantime.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen(Reason(errno));
+    FdCloser closer{fd};
+    if (::fstat(fd, &st) != 0)
+        throw cannotOpen(Reason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw cannotOpen(S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode));
+    const uint64_t room = AvailableMemory();
+    if (static_cast<uint64_t>(st.st_size) > room)
+        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+    std::string data;
+    try {
+        if (st.st_size > 0)
+            data.reserve(static_cast<size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw EInOutError("Cannot read file \"" + FileName + "\". " + Reason(errno));
+            }
+            if (n == 0)
+                break;
+            // A file that keeps growing while it is read (a log being written) is no different.
+            if (data.size() + static_cast<size_t>(n) > room)
+                throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+            data.append(buffer, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
     }
     return data;
 }
 
+namespace {
+
+// Overwrites Target with Data in place, which keeps its names, owner, group and mode. Copy names a
+// complete, flushed copy of Data elsewhere: it stays (and is named in the message) only when the
+// file could neither be written nor given back its old bytes.
+void WriteInPlace(const std::string& FileName, const std::string& Target, std::string_view Data, TempFile& Copy)
+{
+    const auto fail = [&FileName](const std::string& reason) {
+        throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason);
+    };
+    bool canRestore = true;
+    int fd = ::open(Target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        canRestore = false;
+    }
+    if (fd < 0)
+        fail(Reason(errno));
+    FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail(Reason(errno));
+    if (!S_ISREG(st.st_mode))
+        fail(NotRegularReason(st.st_mode));
+    std::string oldBytes;
+    if (canRestore)
+        canRestore = ReadAllAt(fd, oldBytes, static_cast<size_t>(st.st_size));
+    // Room for a longer text is taken first: a full disk fails here, before a byte has changed.
+    if (Data.size() > static_cast<size_t>(st.st_size) &&
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Data.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        fail(Reason(errno));
+    if (WriteAllAt(fd, Data, 0) && ::ftruncate(fd, static_cast<off_t>(Data.size())) == 0 && ::fsync(fd) == 0)
+        return;
+    const int err = errno;
+    if (canRestore && WriteAllAt(fd, oldBytes, 0) && ::ftruncate(fd, static_cast<off_t>(oldBytes.size())) == 0 &&
+        ::fsync(fd) == 0)
+        fail(Reason(err));
+    Copy.keep = true;
+    fail(Reason(err) + ". The new text is kept in \"" + Copy.path + "\".");
+}
+
+// A complete, flushed copy of Data in the user's cache folder, for a file whose own folder cannot
+// take one.
+bool WriteCopyElsewhere(const std::string& Name, std::string_view Data, TempFile& Copy)
+{
+    const std::string folder = AppPaths::UserCacheFolder();
+    if (!ForceDirectories(folder))
+        return false;
+    RemoveStaleTemporaries(folder, Name);
+    Copy.fd = CreateTemporary(folder, Name, Copy.path);
+    if (Copy.fd < 0) {
+        Copy.path.clear();
+        return false;
+    }
+    return WriteAll(Copy.fd, Data) && ::fsync(Copy.fd) == 0;
+}
+
+}  // namespace
+
 void WriteFileAtomically(const std::string& FileName, std::string_view Data)
 {
-    auto fail = [&FileName](int err) {
-        throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason(err));
+    const auto fail = [&FileName](const std::string& reason) {
+        throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason);
     };
-    // A symbolic link is replaced through its target, so the link itself survives the save.
-    std::string target = FileName;
-    if (char* real = ::realpath(FileName.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
+    const std::string target = SaveTarget(FileName);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (!existed && errno != ENOENT)
+        fail(Reason(errno));
     if (existed && S_ISDIR(old.st_mode))
-        fail(EISDIR);
+        fail(Reason(EISDIR));
+    if (existed && !S_ISREG(old.st_mode))
+        fail(NotRegularReason(old.st_mode));
     // Replacing goes through the folder's permissions; a file the user may not write (a read-only
     // document, somebody else's file in a shared folder) must not be replaced behind its mode.
     if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        fail(errno);
+        fail(Reason(errno));
 
-    std::string tmp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        fail(errno);
-    bool ok = WriteAll(fd, Data);
-    int err = ok ? 0 : errno;
-    if (ok) {
-        mode_t mode;
-        if (existed) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-            ok = false;
-            err = errno;
-        }
+    const std::string folder = ExtractFilePath(target);
+    const std::string name = ExtractFileName(target);
+    RemoveStaleTemporaries(folder, name);
+
+    TempFile temp;
+    temp.fd = CreateTemporary(folder, name, temp.path);
+    if (temp.fd < 0) {
+        const int err = errno;
+        temp.path.clear();
+        const std::string folderReason =
+            "The folder \"" + FolderOrCurrent(folder) + "\" cannot be written: " + Reason(err) + ".";
+        if (!existed || !CannotWriteHere(err))
+            fail(CannotWriteHere(err) ? folderReason : Reason(err));
+        // The file itself may be written: it is overwritten in place, once the new text is safe
+        // elsewhere.
+        TempFile copy;
+        if (!WriteCopyElsewhere(name, Data, copy))
+            fail(folderReason);
+        WriteInPlace(FileName, target, Data, copy);
+        return;
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    if (!WriteAll(temp.fd, Data) || ::fsync(temp.fd) != 0)
+        fail(Reason(errno));
+
+    // A file with several names stays one file; a file whose owner or group the new file cannot
+    // be given keeps them by being written in place.
+    bool replace = !existed || old.st_nlink == 1;
+    if (existed && replace) {
+        struct stat mine {};
+        if (::fstat(temp.fd, &mine) != 0)
+            fail(Reason(errno));
+        if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0)
+            replace = false;
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
+    if (!replace) {
+        WriteInPlace(FileName, target, Data, temp);
+        return;
     }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        fail(err);
-    }
+    // The mode after the owner: changing the owner clears the set-user and set-group bits.
+    if (::fchmod(temp.fd, existed ? (old.st_mode & 07777) : NewFileMode()) != 0 || ::fsync(temp.fd) != 0)
+        fail(Reason(errno));
+    if (temp.Close() != 0)
+        fail(Reason(errno));
+    if (::rename(temp.path.c_str(), target.c_str()) != 0)
+        fail(Reason(errno));
+    temp.keep = true;  // it is the file now
+    if (const int err = SyncFolder(folder); err != 0)
+        fail(Reason(err));
 }
 
 bool FileExists(const std::string& FileName)

@@ -7,18 +7,47 @@
 #include <string_view>
 #include <vector>
 
+#include "Exception.h"
+
 // Files and paths. Paths are bytes as the file system gives them: never converted to or from the
 // code page. The separator is "/".
 
 inline constexpr char PathDelim = '/';
 
-// The whole file as bytes; raises EFOpenError with the reason when it cannot be read.
+// A file did not fit into the memory the system had free.
+class ENotEnoughMemory : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
+};
+
+// "Not enough memory to open "FileName"." for a file whose text could not be held.
+std::string NotEnoughMemoryMessage(const std::string& FileName);
+
+// The whole file as bytes; raises EFOpenError with the reason when it cannot be read. Only a
+// regular file is read: a named pipe, a device or a socket is refused at once, before anything
+// could wait for a writer or read without end. A file larger than the memory the system has free
+// raises ENotEnoughMemory.
 std::string ReadFileBytes(const std::string& FileName);
 
-// Replaces FileName with Data atomically: a temporary file beside it is written and flushed, given
-// the old file's permissions, and renamed over it. A file the process may not write is refused.
-// On failure the old file is left as it was and EFCreateError is raised with the reason.
+// Replaces FileName with Data. A file the process may not write is refused, and so is anything
+// that is not a regular file. A symbolic link is written through, also when its target does not
+// exist yet (the target is created).
+//
+// Normally a temporary file beside it is written, given the old file's owner, group and mode,
+// flushed, and renamed over it; then the folder is flushed, so that the save survives a power
+// cut once this returns. A file with several names (hard links), a file whose owner or group the
+// process could not give to the new file, and a writable file in a folder that cannot be written
+// are instead overwritten in place, once a complete copy of Data has been written and flushed
+// elsewhere (beside the file, or in the user's cache folder). On failure the old file is left
+// as it was and EFCreateError is raised with the reason.
+//
+// The temporary files are named ".NAME.orvane-save.XXXXXX"; one that a crash left behind is
+// removed by the next save of the same file.
 void WriteFileAtomically(const std::string& FileName, std::string_view Data);
+
+// Called after a save has flushed a folder; for tests, which check that it happens and when.
+using TFolderSyncHook = void (*)(const std::string& Folder);
+void SetFolderSyncHook(TFolderSyncHook Hook);
 
 bool FileExists(const std::string& FileName);       // exists and is not a folder
 bool DirectoryExists(const std::string& Name);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "AppPaths.h"
 #include "CodePage.h"
 #include "Exception.h"
 #include "FileSystem.h"
@@ -58,13 +59,15 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
 
 ProfileFile::ProfileFile(std::string FileName) : FFileName(std::move(FileName))
 {
+    // A file kept beside the executable may live in the user's folder instead (AppPaths).
+    const std::string source = AppPaths::ReadLocation(FFileName);
     std::string bytes;
     try {
-        bytes = ReadFileBytes(FFileName);
+        bytes = ReadFileBytes(source);
     } catch (const EInOutError&) {
         // A missing file reads as an empty one. A file that exists but cannot be read must not be
         // replaced by one holding only what this object wrote.
-        FUnreadable = FileExists(FFileName) || DirectoryExists(FFileName);
+        FUnreadable = FileExists(source) || DirectoryExists(source);
         return;
     }
     for (std::string_view line : TStrings::SplitLines(bytes))
@@ -254,6 +257,9 @@ void ProfileFile::UpdateFile()
         text += line;
         text += "\r\n";
     }
-    WriteFileAtomically(FFileName, text);
+    const std::string target = AppPaths::WriteLocation(FFileName);
+    if (target != FFileName)
+        ForceDirectories(ExtractFilePath(target));
+    WriteFileAtomically(target, text);
     FModified = false;
 }

@@ -13,6 +13,8 @@ class TStrings;
 //
 // The file is read once when the object is created; writes are collected and written by
 // UpdateFile (or, failing that, when the object is destroyed), always as an atomic replacement.
+// A settings file beside the executable is read from, and written to, the place AppPaths gives
+// for it (the user's folder when the executable's folder cannot be written).
 class ProfileFile {
 public:
     explicit ProfileFile(std::string FileName);

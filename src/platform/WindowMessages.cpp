@@ -1,7 +1,14 @@
 #include "WindowMessages.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "CodePage.h"
 
@@ -18,9 +25,11 @@ IWindowMessages* gBackend = nullptr;
 struct TAtoms {
     std::mutex Mutex;
     std::map<TAtom, std::string> Own;
-    std::map<TAtom, std::string> Foreign;
     TAtom Next = 0xC000;  // string atoms live in the upper range
 };
+
+// The sender's atoms belong to the message being handled, so to the thread handling it.
+thread_local std::map<TAtom, std::string> tForeign;
 
 TAtoms& Atoms()
 {
@@ -52,17 +61,22 @@ TAtom GlobalAddAtom(const std::string& Name)
     return atom;
 }
 
-std::string GlobalGetAtomName(TAtom Atom, int BufferSize)
+std::string GlobalGetAtomName(TAtom Atom)
 {
+    if (auto f = tForeign.find(Atom); f != tForeign.end())
+        return f->second;
     TAtoms& a = Atoms();
     std::lock_guard lock(a.Mutex);
-    std::string name;
     if (auto it = a.Own.find(Atom); it != a.Own.end())
-        name = it->second;
-    else if (auto f = a.Foreign.find(Atom); f != a.Foreign.end())
-        name = f->second;
+        return it->second;
+    return {};
+}
+
+std::string GlobalGetAtomName(TAtom Atom, int BufferSize)
+{
     if (BufferSize < 1)
         return {};
+    std::string name = GlobalGetAtomName(Atom);
     if (static_cast<int>(name.size()) > BufferSize - 1)
         name.resize(static_cast<size_t>(BufferSize - 1));
     return name;
@@ -84,20 +98,42 @@ std::vector<std::pair<TAtom, std::string>> GlobalAtomTable()
 
 TForeignAtoms::TForeignAtoms(std::vector<std::pair<TAtom, std::string>> Atoms_)
 {
-    TAtoms& a = Atoms();
-    std::lock_guard lock(a.Mutex);
-    a.Foreign = {Atoms_.begin(), Atoms_.end()};
+    tForeign = {Atoms_.begin(), Atoms_.end()};
 }
 
-TForeignAtoms::~TForeignAtoms()
-{
-    TAtoms& a = Atoms();
-    std::lock_guard lock(a.Mutex);
-    a.Foreign.clear();
-}
+TForeignAtoms::~TForeignAtoms() { tForeign.clear(); }
 
 bool ClassNameMatches(const std::string& ClassName, const std::string& Expected, int Buffer)
 {
     const std::string read = ClassName.substr(0, static_cast<size_t>(Buffer > 0 ? Buffer - 1 : 0));
     return SameText(read, Expected);
+}
+
+TStartLock::TStartLock(const std::string& LockFileName, int TimeoutMs)
+{
+    const int fd = ::open(LockFileName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            FFd = fd;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+}
+
+TStartLock::~TStartLock() { Release(); }
+
+void TStartLock::Release()
+{
+    if (FFd < 0)
+        return;
+    // Closing the file releases the lock.
+    ::close(FFd);
+    FFd = -1;
 }

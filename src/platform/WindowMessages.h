@@ -35,10 +35,13 @@ using TAtom = uint16_t;
 TAtom GlobalAddAtom(const std::string& Name);
 // The atom's name cut to BufferSize - 1 characters; empty when the atom is unknown.
 std::string GlobalGetAtomName(TAtom Atom, int BufferSize);
+// The atom's whole name, whatever its length; empty when the atom is unknown.
+std::string GlobalGetAtomName(TAtom Atom);
 void GlobalDeleteAtom(TAtom Atom);
 // The atoms this process holds, as (atom, name) pairs, for a message to carry along.
 std::vector<std::pair<TAtom, std::string>> GlobalAtomTable();
-// Makes another process's atoms known for the duration of one message handling.
+// Makes another process's atoms known to the calling thread for the duration of one message
+// handling.
 class TForeignAtoms {
 public:
     explicit TForeignAtoms(std::vector<std::pair<TAtom, std::string>> Atoms);
@@ -50,3 +53,23 @@ public:
 // The class-name test of the single-instance probe: at most Buffer - 1 characters of the name are
 // read, then compared with Expected without regard to ASCII case.
 bool ClassNameMatches(const std::string& ClassName, const std::string& Expected, int Buffer);
+
+// Serialises the starts of the program: a start holds it from its look for a running instance
+// until its own window is published (or it has handed over and ends), so that starts at the
+// same moment agree on one window. It is a lock on a file in the user's runtime folder, which the
+// system releases when a process ends, however it ends.
+class TStartLock {
+public:
+    // Waits at most TimeoutMs for the lock; a start that gets no lock in that time goes on without
+    // it (Locked() false) rather than never start.
+    TStartLock(const std::string& LockFileName, int TimeoutMs);
+    ~TStartLock();
+    TStartLock(const TStartLock&) = delete;
+    TStartLock& operator=(const TStartLock&) = delete;
+
+    bool Locked() const { return FFd >= 0; }
+    void Release();
+
+private:
+    int FFd = -1;
+};

@@ -106,7 +106,7 @@ TEST(KivUtils, ReplaceAllOccurrences)
 {
     struct Case {
         std::string text, old, with;
-        const char* want;  // nullptr: raises "Cannot perform a cyclic replace."
+        const char* want;  // nullptr: stopped ("Cannot perform ...")
     };
     for (const Case& c : std::initializer_list<Case>{
              {"a\tb\t\t", "\t", "     ", "a     b          "},
@@ -125,10 +125,14 @@ TEST(KivUtils, ReplaceAllOccurrences)
              {"ab", "abc", "x", "ab"},
              {"no match", "xyz", "q", "no match"},
              {"aXbXc", "X", "YY", "aYYbYYc"},
-             {"abc", "b", "b", nullptr},        // the new text contains the old one ...
-             {"xyz", "b", "abc", nullptr},      // ... whether or not the text does
+             {"abc", "b", "b", "cyclic"},       // the new text contains the old one, and so the text
+             {"xyz", "b", "abc", "xyz"},        // always will once it does; this one never does
              {"abb", "ab", "bbaa", nullptr},    // abb, bbaab, bbabbaa, ... would never end
              {"ab", "ab", "", ""},
+             // Longer replacements that end: aabb, abab, baab, baba, bbaa.
+             {"aabb", "ab", "ba", "bbaa"},
+             {"abab", "ab", "bba", "bbbbbbaa"},  // each a passing a b doubles the b's
+             {"aab", "ab", "bb", "bbb"},
          }) {
         const std::string label = "\"" + c.text + "\" \"" + c.old + "\" -> \"" + c.with + "\"";
         std::string got;
@@ -137,12 +141,17 @@ TEST(KivUtils, ReplaceAllOccurrences)
         } catch (const Exception& e) {
             got = "raised: " + e.Message();
         }
-        EXPECT_EQ(got, c.want ? c.want : "raised: Cannot perform a cyclic replace.") << label;
+        if (!c.want)
+            EXPECT_EQ(got.rfind("raised: Cannot perform", 0), 0u) << label << ": " << got;
+        else if (std::string(c.want) == "cyclic")
+            EXPECT_EQ(got, "raised: Cannot perform a cyclic replace.") << label;
+        else
+            EXPECT_EQ(got, c.want) << label;
     }
 }
 
-// Against the plain loop over every small case: the same text whenever it raises nothing, and a
-// raise whenever the plain loop would not end.
+// Against the plain loop over every small case: the same text whenever the plain loop ends, and
+// the cyclic raise exactly when it does not.
 TEST(KivUtils, ReplaceAllOccurrencesMatchesThePlainLoop)
 {
     const std::vector<std::string> texts = Words("ab", 6);
@@ -155,8 +164,9 @@ TEST(KivUtils, ReplaceAllOccurrencesMatchesThePlainLoop)
                 std::optional<std::string> got;
                 try {
                     got = ReplaceAllOccurrences(text, old, with);
-                } catch (const Exception&) {
-                    EXPECT_TRUE(!old.empty() && (!want || with.size() >= old.size())) << label << " raised";
+                } catch (const Exception& e) {
+                    EXPECT_FALSE(want) << label << " raised " << e.Message() << " but ends with " << *want;
+                    EXPECT_EQ(e.Message().rfind("Cannot perform", 0), 0u) << label << ": " << e.Message();
                 }
                 if (!want) {
                     ++endless;
@@ -187,6 +197,32 @@ TEST(KivUtils, ReplaceAllOccurrencesOnLargeTexts)
     EXPECT_EQ(ReplaceAllOccurrences(nested, "ab", ""), "");
     EXPECT_EQ(ReplaceAllOccurrences(nested, "ab", "a"), std::string(n, 'a'));
     EXPECT_EQ(ReplaceAllOccurrences(std::string(n, 'a'), "aa", "ba"), std::string(n - 1, 'b') + "a");
+}
+
+// A replace that feeds on its own replacements is stopped, however much text comes before or
+// after it, and one that would end only with an enormous text says so.
+TEST(KivUtils, ReplaceAllOccurrencesStopsWhatCannotFinish)
+{
+    const std::string padding(200000, 'x');
+    const std::string endless = "Cannot perform";
+    struct Case {
+        std::string text, old, with, message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {padding + "abb", "ab", "bbaa", endless},
+             {"abb" + padding, "ab", "bbaa", endless},
+             {padding + "ab" + padding, "ab", "bab", endless},
+             // a b^40 becomes b^40 a^(2^40): it would end, but not in this world.
+             {"a" + std::string(40, 'b'), "ab", "baa", "Cannot perform the replace: the text would grow too large."},
+         }) {
+        const std::string label = c.old + " -> " + c.with + " in " + std::to_string(c.text.size()) + " bytes";
+        try {
+            ReplaceAllOccurrences(c.text, c.old, c.with);
+            ADD_FAILURE() << label << ": no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << label << ": " << e.Message();
+        }
+    }
 }
 
 TEST(KivUtils, GetFileSizeTextAndBytes)

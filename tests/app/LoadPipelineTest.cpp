@@ -43,54 +43,104 @@ TLines Process(const TLines& In, const TLoadOptions& Opts, const std::string& Fi
 
 }  // namespace
 
-// The letters inside tags change case, quoted values keep theirs, and "<!", "< " and "<>" open no
-// tag; the scan state carries a tag over to the next line.
+// Tag and attribute names change case; values (quoted either way or bare), comments,
+// declarations, server blocks and the content of script and style elements keep every byte, and
+// the scan state carries a tag or a block over to the next line.
 TEST(LoadPipeline, FixTagCaseInLine)
 {
     struct Case {
         const char* Name;
-        bool InTagBefore;
-        const char* Line;
+        TLines In;
         int Mode;
         int TabSize;
-        const char* Want;
-        bool InTagAfter;
+        TLines Want;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"quoted value", false, "<TABLE WIDTH=\"ABC\" BORDER=0>", 0, 5, "<table width=\"ABC\" border=0>", false},
-             {"upper case", false, "<table width=\"abc\" border=x>", 1, 5, "<TABLE WIDTH=\"abc\" BORDER=X>", false},
-             {"other modes leave the case", false, "<TABLE Width=1>", 7, 5, "<TABLE Width=1>", false},
-             {"doctype", false, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">", 0, 5,
-              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">", false},
-             {"comment", false, "<!-- A COMMENT -->", 0, 5, "<!-- A COMMENT -->", false},
-             {"'< ' and '<>' open no tag", false, "IF A < B OR C <> D THEN <B>X</B>", 0, 5,
-              "IF A < B OR C <> D THEN <b>X</b>", false},
-             {"tabs become blanks, also between tags", false, "<TD>\tX\t</TD>", 0, 5, "<td>     X     </td>", false},
-             {"tab size 0 keeps tabs", false, "\t<B>", 0, 0, "\t<b>", false},
-             {"a tag going on over the line end", false, "TEXT <IMG SRC=\"X.GIF\"", 0, 5, "TEXT <img src=\"X.GIF\"",
-              true},
-             {"the next line of that tag", true, "WIDTH=10 ALT=\"HI\">REST", 0, 5, "width=10 alt=\"HI\">REST", false},
-             {"a line whose second character is ! ends closed", false, "<!DOCTYPE X <A", 0, 5, "<!DOCTYPE X <a", false},
+             {"quoted value", {"<TABLE WIDTH=\"ABC\" BORDER=0>"}, 0, 5, {"<table width=\"ABC\" border=0>"}},
+             {"bare and single-quoted values keep their case",
+              {"<A HREF=Docs/Index.HTML onClick=showMenu()>", "<IMG SRC='Images/Logo.PNG' ALT=Logo>"},
+              0,
+              5,
+              {"<a href=Docs/Index.HTML onclick=showMenu()>", "<img src='Images/Logo.PNG' alt=Logo>"}},
+             {"upper case", {"<table width=\"abc\" border=x>"}, 1, 5, {"<TABLE WIDTH=\"abc\" BORDER=x>"}},
+             {"other modes leave the case", {"<TABLE Width=1>"}, 7, 5, {"<TABLE Width=1>"}},
+             {"doctype", {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">"}, 0, 5,
+              {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">"}},
+             {"comments, also over lines and around tags",
+              {"<!-- A <B>COMMENT</B> -->", "<!-- <TABLE>", "\t<TR> -->\t<TD>"},
+              0,
+              5,
+              {"<!-- A <B>COMMENT</B> -->", "<!-- <TABLE>", "\t<TR> -->     <td>"}},
+             {"'< ', '<>' and '<1' open no tag", {"IF A < B OR C <> D <1 THEN <B>X</B>"}, 0, 5,
+              {"IF A < B OR C <> D <1 THEN <b>X</b>"}},
+             {"tabs become blanks between tags, not in values", {"<TD>\tX\t</TD><P TITLE=\"A\tB\">"}, 0, 5,
+              {"<td>     X     </td><p title=\"A\tB\">"}},
+             {"tab size 0 keeps tabs", {"\t<B>"}, 0, 0, {"\t<b>"}},
+             {"a tag going on over the line end",
+              {"TEXT <IMG SRC=\"X.GIF\"", "WIDTH=10 ALT=\"HI\">REST <B>"},
+              0,
+              5,
+              {"TEXT <img src=\"X.GIF\"", "width=10 alt=\"HI\">REST <b>"}},
+             {"a quoted value going on over the line end",
+              {"<IMG ALT=\"First <B>", "Second\">\t<BR>"},
+              0,
+              5,
+              {"<img alt=\"First <B>", "Second\">     <br>"}},
+             {"a script on one line",
+              {"<SCRIPT TYPE=\"text/javascript\">if (a<B) { Foo(); }</SCRIPT><P>"},
+              0,
+              5,
+              {"<script type=\"text/javascript\">if (a<B) { Foo(); }</script><p>"}},
+             {"script and style blocks over lines, whatever their attributes",
+              {"<STYLE TYPE=text/css>", "\tP { COLOR: Red }", "</STYLE ><SCRIPT SRC=A.JS></SCRIPT>",
+               "<SCRIPT>var s = '</SCRIPTS>';\tx<B", "</Script>"},
+              0,
+              5,
+              {"<style type=text/css>", "\tP { COLOR: Red }", "</style ><script src=A.JS></script>",
+               "<script>var s = '</SCRIPTS>';\tx<B", "</script>"}},
+             {"server blocks in text, tags and values",
+              {"<P CLASS=<?php echo $Cls ?>>Text <?php LogService::Write(\"<B>\"); ?></P>",
+               "<A HREF=\"<?php echo \"X\" ?>\" TITLE=<% =Name %>>", "<?php", "\tEcho \"<TD>\";", "?><TD>"},
+              0,
+              5,
+              {"<p class=<?php echo $Cls ?>>Text <?php LogService::Write(\"<B>\"); ?></p>",
+               "<a href=\"<?php echo \"X\" ?>\" title=<% =Name %>>", "<?php", "\tEcho \"<TD>\";", "?><td>"}},
+             {"the text of PRE and TEXTAREA elements keeps its tabs",
+              {"<PRE>\tA <B>B</B>", "\t</PRE>\t<TEXTAREA>\t<B></TEXTAREA>"},
+              0,
+              5,
+              {"<pre>\tA <b>B</b>", "\t</pre>     <textarea>\t<B></textarea>"}},
          }) {
         TTagFixState state;
-        state.InTag = c.InTagBefore;
-        EXPECT_EQ(FixTagCaseInLine(c.Line, c.TabSize, c.Mode, state), c.Want) << c.Name;
-        EXPECT_EQ(state.InTag, c.InTagAfter) << c.Name;
-        EXPECT_FALSE(state.InQuote) << c.Name;
+        TLines got;
+        for (const std::string& line : c.In)
+            got.push_back(FixTagCaseInLine(line, c.TabSize, c.Mode, state));
+        EXPECT_EQ(got, c.Want) << c.Name;
     }
 }
 
-// Lines inside SCRIPT and SERVER blocks keep their tabs and case; the lines that open and close a
-// block are fixed, and a tag goes on being converted over the line end.
+// The per-line pass leaves script and server block content alone, fixes the markup around it on
+// the same lines, and takes no script text for the page's META line.
 TEST(LoadPipeline, ScriptAndServerBlocksKeepTabsAndCase)
 {
     EXPECT_EQ(Process({"<HTML>\t<BODY BGCOLOR=WHITE", "TEXT=BLACK>", "<SCRIPT LANGUAGE=\"JavaScript\">",
                        "\tvar A = \"<B>\"; IF (X) {}", "</SCRIPT><P ALIGN=LEFT>", "<SERVER>",
                        "\tRESPONSE.WRITE(\"<P>\")", "</SERVER>\t<HR>"},
                       Options()),
-              (TLines{"<html>     <body bgcolor=white", "text=black>", "<script language=\"JavaScript\">",
-                      "\tvar A = \"<B>\"; IF (X) {}", "</script><p align=left>", "<server>",
+              (TLines{"<html>     <body bgcolor=WHITE", "text=BLACK>", "<script language=\"JavaScript\">",
+                      "\tvar A = \"<B>\"; IF (X) {}", "</script><p align=LEFT>", "<server>",
                       "\tRESPONSE.WRITE(\"<P>\")", "</server>     <hr>"}));
+}
+
+// Style sheets, scripts and Perl files are code: the pass leaves them as they are; PHP pages
+// have their markup fixed around the code.
+TEST(LoadPipeline, CodeFilesAreNotTagFixed)
+{
+    const TLines code = {"if (a<B && c>D)\t{ Foo(\"<TD>\"); }"};
+    for (const char* name : {"a.js", "a.css", "a.pl", "a.JSON"})
+        EXPECT_EQ(Process(code, Options(), name), code) << name;
+    EXPECT_EQ(Process({"<P>\t<?php if (a<B) {", "\tLogService::Write(); // Comment", "} ?></P>"}, Options(), "a.php"),
+              (TLines{"<p>     <?php if (a<B) {", "\tLogService::Write(); // Comment", "} ?></p>"}));
 }
 
 // A META line naming another generator is replaced by the program's, case-fixed like any tag; a
@@ -265,4 +315,49 @@ TEST(LoadPipeline, ReadLoadOptions)
     EXPECT_EQ(read.TabSize, 2);
     EXPECT_FALSE(read.UpdateGenerator);
     EXPECT_FALSE(read.PrettyHTML);
+}
+
+// The pipeline counts each kind of change it makes; tabs in the indentation of markup lines
+// count as indentation when the save takes it out, and the indentation Pretty HTML gives counts
+// only when the save keeps it.
+TEST(LoadPipeline, ReportCountsEachKindOfChange)
+{
+    TStringList lines = List({"<HTML>", "  <HEAD>", "<META NAME=\"GENERATOR\" CONTENT=\"Other\">",
+                              "<META GENERATOR=\"X\">", "</HEAD>", "\t<P>A\tB  ", "<P>C", "<TD>x</TD><TD>y</TD>",
+                              "<script>\tif (a<B) {}</script>"});
+    const TLoadReport r = ProcessLoadedLines(lines, "a.html", Options(), {});
+    EXPECT_EQ(r.TagCaseLines, 8);
+    EXPECT_EQ(r.TabLines, 1);
+    EXPECT_EQ(r.GeneratorsReplaced, 1);
+    EXPECT_EQ(r.GeneratorsRemoved, 1);
+    EXPECT_FALSE(r.GeneratorInserted);
+    EXPECT_EQ(r.Unindented, 2);
+    EXPECT_EQ(r.Pretty.TrailingTrimmed, 1);
+    EXPECT_EQ(r.Pretty.ParagraphsClosed, 1);
+    EXPECT_EQ(r.Pretty.Breaks, 1);
+
+    TLoadOptions keep = Options();
+    keep.UnindentOnSave = false;
+    TStringList again = List({"<UL>", "<LI>a", "</UL>"});
+    const TLoadReport k = ProcessLoadedLines(again, "a.html", keep, {});
+    EXPECT_EQ(k.Unindented, -1);
+    EXPECT_EQ(k.Pretty.Reindented, 2);
+    EXPECT_EQ(DescribeLoadChanges("/site/a.html", k),
+              (TLines{"a.html (changed on opening): tag and attribute names changed case: 3 lines",
+                      "a.html (changed on opening): Pretty HTML changed the indentation: 2 lines"}));
+
+    TLoadReport all;
+    all.GeneratorInserted = true;
+    all.Pretty.BlankFirstLineRemoved = true;
+    all.Unindented = 0;
+    all.Pretty.Reindented = 5;
+    all.SnippetHeader = true;
+    all.OtherLineBreaks = 2;
+    all.LineBreak = "\r\n";
+    EXPECT_EQ(DescribeLoadChanges("top.bcn", all),
+              (TLines{"top.bcn (changed on opening): META GENERATOR tag inserted before </HEAD>",
+                      "top.bcn (changed on opening): Pretty HTML removed the blank first line",
+                      "top.bcn (changed on opening): code-snippet description header inserted",
+                      "top.bcn (changed on opening): line ends saved as CR LF like the others: 2"}));
+    EXPECT_TRUE(DescribeLoadChanges("a.html", TLoadReport{}).empty());
 }

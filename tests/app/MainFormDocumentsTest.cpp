@@ -11,6 +11,7 @@
 #include "app/KivUtils.h"
 #include "app/LoadPipeline.h"
 #include "app/MainForm.h"
+#include "app/MessagesForm.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
@@ -21,14 +22,19 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-class MainFormDocuments : public MainWindowFixture {};
+class MainFormDocuments : public MainWindowFixture {
+protected:
+    // The lines of the messages window; none when it was never shown.
+    static TLines Messages() { return frmMessages ? frmMessages->Memo().Lines().ToVector() : TLines{}; }
+};
 
 }  // namespace
 
 // The whole road of a page: opened with tabs, capitals and another editor's META line, it shows
 // with its tags in lower case, tabs as blanks, the program's META line and Pretty HTML's
-// indentation; a tag from the palette goes in; the page is saved without indentation (except in
-// its script) while the editor keeps it.
+// indentation, marked changed, with what changed in the messages window; a tag from the palette
+// goes in; the page is saved with its CR LF line ends and without indentation (except in its
+// script) while the editor keeps it; opened again it comes back unchanged.
 TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
 {
     // "The executable" carries the version block of this test binary.
@@ -71,7 +77,13 @@ TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
                           "</html>",
                       }));
     EXPECT_EQ(Panel(0), "100 %");
-    EXPECT_FALSE(Editor().Modified());
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 34);
+    EXPECT_EQ(Messages(),
+              (TLines{"index.html (changed on opening): tag and attribute names changed case: 13 lines",
+                      "index.html (changed on opening): tabs replaced by blanks: 1 line",
+                      "index.html (changed on opening): META GENERATOR tag changed to name this program: 1",
+                      "index.html (changed on opening): indentation removed when saving: 2 lines"}));
     EXPECT_FALSE(Editor().CanUndo());
     EXPECT_EQ(Editor().Highlighter(), &W().Highlighters().MultiHighlighter1());
 
@@ -103,10 +115,44 @@ TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
     EXPECT_EQ(W().DocumentImage(0), 6);
     EXPECT_TRUE(Dialogs.Calls().empty());
 
-    // Opened again, the saved page comes back as it was shown.
+    // Opened again, the saved page comes back as it was shown, and as it is on disk.
+    const std::string saved = ReadFileBytes(page);
     Restart({page});
     EXPECT_EQ(Editor().Lines()[7], "  <tr><td>     <b>One</b></td></tr>");
     EXPECT_EQ(Editor().Lines()[2], "  " + meta);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 6);
+    Trigger("Save1");
+    EXPECT_EQ(ReadFileBytes(page), saved);
+}
+
+// A file's line ends are kept: LF, CR LF and CR files, with or without a last line end, come back
+// as they were; a file that mixes them opens as changed, says so, and is saved with the kind it
+// uses most.
+TEST_F(MainFormDocuments, LineEndsAreKept)
+{
+    struct Case {
+        const char* Name;
+        const char* Bytes;
+        const char* Saved;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"lf.txt", "a\nb\n", "a\nb\n", nullptr},
+             {"crlf.txt", "a\r\nb", "a\r\nb", nullptr},
+             {"cr.txt", "a\rb\r", "a\rb\r", nullptr},
+             {"mixed.txt", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n",
+              "mixed.txt (changed on opening): line ends saved as CR LF like the others: 1"},
+         }) {
+        if (frmMessages)
+            frmMessages->Memo().Lines().Clear();
+        const std::string path = TestSandbox::WriteFile(c.Name, c.Bytes);
+        Restart({path});
+        EXPECT_EQ(Editor().Modified(), c.Message != nullptr) << c.Name;
+        EXPECT_EQ(Messages(), c.Message ? TLines{c.Message} : TLines{}) << c.Name;
+        Trigger("Save1");
+        EXPECT_EQ(ReadFileBytes(path), c.Saved) << c.Name;
+    }
 }
 
 // The unindent belongs to HTML files (extension containing "HTM", in any case) and needs both
@@ -185,12 +231,12 @@ TEST_F(MainFormDocuments, TheLoadFollowsTheSettings)
     W().OpenFileByName(TestSandbox::WriteFile("c.htm", "<td>x</td><td>y</td>\r\n"));
     EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", ""}));
     EXPECT_EQ(Panel(0), "0 %");
-    EXPECT_FALSE(Editor().Modified());
+    EXPECT_TRUE(Editor().Modified());
     EXPECT_FALSE(Editor().CanUndo());
 }
 
 // A code-snippet file gets a mark on its first line, and a description header when its first
-// line has none; the header shows as a change, while the document counts as unmodified.
+// line has none; the header makes the document modified.
 TEST_F(MainFormDocuments, SnippetFilesGetTheirMarkAndHeader)
 {
     struct Case {
@@ -206,7 +252,7 @@ TEST_F(MainFormDocuments, SnippetFilesGetTheirMarkAndHeader)
         Restart({TestSandbox::WriteFile("top.bcn", c.Text)});
         EXPECT_EQ(Text(), c.Want) << c.Text;
         EXPECT_EQ(Panel(1), c.ModifiedPanel) << c.Text;
-        EXPECT_FALSE(Editor().Modified()) << c.Text;
+        EXPECT_EQ(Editor().Modified(), *c.ModifiedPanel != '\0') << c.Text;
         ASSERT_EQ(Editor().Marks().Count(), 1) << c.Text;
         const TCodeEditMark* mark = Editor().Marks().Items(0);
         EXPECT_EQ(mark->Line(), 1);
@@ -217,9 +263,8 @@ TEST_F(MainFormDocuments, SnippetFilesGetTheirMarkAndHeader)
     }
 }
 
-// Pretty HTML from the Tools menu and the tool bar reformats the current document in place: no
-// undo item, the modified flag as it was. Undo items recorded before it would no longer fit the
-// text, so they go.
+// Pretty HTML from the Tools menu and the tool bar reformats the current document as one undoable
+// step that marks it changed; the steps before it stay.
 TEST_F(MainFormDocuments, PrettyHTMLFromTheMenuAndTheToolButton)
 {
     WriteIni("[Options]\r\nPrettyHTML=0\r\n");
@@ -231,17 +276,19 @@ TEST_F(MainFormDocuments, PrettyHTMLFromTheMenuAndTheToolButton)
     Trigger("mnuPrettyHTML");
     EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>ab</li>", "</ul>"}));
     EXPECT_TRUE(Editor().Modified());
-    EXPECT_FALSE(Editor().CanUndo());
     Editor().Undo();
-    EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>ab</li>", "</ul>"}));
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>ab</li>", "</ul>"}));
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>a</li>", "</ul>"}));
 
     WriteIni("[Options]\r\nFixTagsOnOpen=2\r\n");
     W().OpenFileByName(TestSandbox::WriteFile("b.txt", "<TD>x</TD><TD>y</TD>\r\n<DIV>\r\nz\r\n"));
     Trigger("tbtnPrettyHTML");
     EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", "", "<DIV>", "  z"}));
-    EXPECT_FALSE(Editor().Modified());
-    EXPECT_FALSE(Editor().CanUndo());
-    EXPECT_EQ(W().DocumentImage(1), 6);
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(1), 34);
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<TD>x</TD><TD>y</TD>", "<DIV>", "z"}));
 
     // Without a document there is nothing to do.
     Restart({});

@@ -327,7 +327,8 @@ TEST_F(MainForm, SaveAsGivesTheDocumentItsNewNameAndHighlighter)
     const std::string target = TestSandbox::Folder() + "site.css";
     Dialogs.SaveAnswers.push_back(target);
     Trigger("Save1");  // untitled: Save asks for a name
-    EXPECT_EQ(ReadFileBytes(target), "body { }\r\n");
+    // A new document's lines end with LF.
+    EXPECT_EQ(ReadFileBytes(target), "body { }\n");
     EXPECT_EQ(Captions(), std::vector<std::string>{"site.css"});
     EXPECT_EQ(W().DocumentPath(0), target);
     EXPECT_EQ(Editor().Highlighter(), &W().Highlighters().CssHighlighter1());
@@ -398,7 +399,7 @@ TEST_F(MainForm, ClosingAModifiedDocumentAsksFirst)
             EXPECT_EQ(ReadFileBytes(page), c.OnDisk);
         }
         if (c.SaveAnswer) {
-            EXPECT_EQ(ReadFileBytes(TestSandbox::Folder() + c.SaveAnswer), "new\r\n");
+            EXPECT_EQ(ReadFileBytes(TestSandbox::Folder() + c.SaveAnswer), "new\n");
         }
         Window.reset();
         QApplication::processEvents();

@@ -56,9 +56,10 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
              {"a bracket line is re-indented but its tags are not counted",
               {"<DIV>", "var a = x[1]; <DIV>", "</DIV>"},
               {"<DIV>", "  var a = x[1]; <DIV>", "</DIV>"}},
-             {"PRE counts as P, LINK as LI, HEADER as HEAD",
-              {"<PRE>", "<LINK REL=x>", "<HEADER>", "x"},
-              {"<PRE>", "  <LINK REL=x>", "    <HEADER>", "      x"}},
+             {"whole tag names: LINK is not LI, HEADER not HEAD, FORMAT not FORM",
+              {"<DIV>", "<LINK REL=x>", "<HEADER>", "<FORMAT>", "<DIVIDER>", "x", "</DIV>"},
+              {"<DIV>", "  <LINK REL=x>", "  <HEADER>", "  <FORMAT>", "  <DIVIDER>", "  x", "</DIV>"}},
+             {"a tag inside a value is no tag", {"<A TITLE=\"<TD>\">x</TD><P>"}, {"<A TITLE=\"<TD>\">x</TD>", "<P>"}},
              {"more closing than opening tags: no indentation, and the depth goes on counting",
               {"</DIV>", "  <DIV>", "<DIV>", "z"},
               {"</DIV>", "<DIV>", "<DIV>", "  z"}},
@@ -68,14 +69,36 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
     }
 }
 
-// The lines inside a script or server block keep their text; the line that closes the block is
-// put at the current depth.
-TEST(PrettyHTML, ScriptBlocksKeepTheirText)
+// A line that begins or ends inside a script, style, server, comment, PRE or TEXTAREA block, or
+// inside a quoted value, keeps its text; tags inside such content count for nothing and are not
+// broken after, also on a line that opens and closes the block.
+TEST(PrettyHTML, BlocksKeepTheirText)
 {
-    EXPECT_EQ(Pretty({"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
-                      "\tx", "   </SERVER>", "</HEAD>"}),
-              (TLines{"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "  </SCRIPT>",
-                      "<SERVER>", "\tx", "  </SERVER>", "</HEAD>"}));
+    struct Case {
+        const char* Name;
+        TLines In;
+        TLines Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"script and server blocks",
+              {"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
+               "\tx", "   </SERVER>", "<TITLE>T</TITLE>", "</HEAD>"},
+              {"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
+               "\tx", "   </SERVER>", "  <TITLE>T</TITLE>", "</HEAD>"}},
+             {"a script on one line",
+              {"<TABLE>", "<TD><SCRIPT>document.write(\"</TD><TD>\")</SCRIPT></TD>", "</TABLE>"},
+              {"<TABLE>", "  <TD>", "<SCRIPT>document.write(\"</TD><TD>\")</SCRIPT></TD>", "</TABLE>"}},
+             {"PRE text",
+              {"<DIV>", "<PRE>", "   code <B>x</B>", "  more </PRE>", "<P>x</P>", "</DIV>"},
+              {"<DIV>", "<PRE>", "   code <B>x</B>", "  more </PRE>", "  <P>x</P>", "</DIV>"}},
+             {"text areas, comments and values",
+              {"<FORM>", "<TEXTAREA>", "  a", "</TEXTAREA>", "<!-- <TABLE>", "   -->", "<IMG ALT=\"a", "   b\">",
+               "</FORM>"},
+              {"<FORM>", "<TEXTAREA>", "  a", "</TEXTAREA>", "<!-- <TABLE>", "   -->", "<IMG ALT=\"a", "   b\">",
+               "</FORM>"}},
+         }) {
+        EXPECT_EQ(Pretty(c.In), c.Want) << c.Name;
+    }
 }
 
 TEST(PrettyHTML, Options)
@@ -122,14 +145,19 @@ TEST(PrettyHTML, RefillDropsABlankFirstLine)
     EXPECT_EQ(lines.ToVector(), (TLines{"<DIV>", "  x", "</DIV>"}));
 }
 
-// Lines outside script and server blocks lose their leading blanks and tabs; the lines from the
-// one that opens a block through the one that closes it keep them.
-TEST(PrettyHTML, UnindentKeepsScriptIndentation)
+// Lines of markup lose their leading blanks and tabs; the lines from the one that opens a block
+// through the one that closes it keep them (script, style, server, comment, PRE, TEXTAREA, a
+// quoted value going on over lines).
+TEST(PrettyHTML, UnindentKeepsBlockIndentation)
 {
     EXPECT_EQ(Unindent({"  <HTML>", "\t <script language=x>", "    var a;", "\t  </script>", "   ", "  <P>x",
                         "  <SERVER>", "    y", "  </SERVER>", "  </HTML>"}),
               (TLines{"<HTML>", "\t <script language=x>", "    var a;", "\t  </script>", "", "<P>x", "  <SERVER>",
                       "    y", "  </SERVER>", "</HTML>"}));
+    EXPECT_EQ(Unindent({"  <pre>a", "   b", "  </pre>", "  <p>", "  <textarea>", "  x", "  </textarea>",
+                        "  <!--", "   c -->", "  <img alt='a", "    b'>", "  <?php", "    echo 1; ?>", "  <p>"}),
+              (TLines{"  <pre>a", "   b", "  </pre>", "<p>", "  <textarea>", "  x", "  </textarea>", "  <!--",
+                      "   c -->", "  <img alt='a", "    b'>", "  <?php", "    echo 1; ?>", "<p>"}));
 }
 
 TEST(PrettyHTML, UnindentHTMLFileRewritesTheFileUnlessSwitchedOff)

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "MainWindowFixture.h"
+#include "editor/CustomCodeEdit.h"
+#include "platform/TestReadOnlyFolder.h"
 #include "support/TestSandbox.h"
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
@@ -249,4 +253,99 @@ TEST(Settings, AutoCompleteReadsHandEditedSections)
     const std::vector<std::string> want{"second", "word without equals", "x=y", ""};
     EXPECT_EQ(ReadAutoCompleteList(file), want);
     EXPECT_TRUE(ReadAutoCompleteList(ProfileFile(TestSandbox::AppFolder() + "missing.ini")).empty());
+}
+
+// A value outside what the key may take (a hand-edited or damaged file) reads as the default, so
+// that no setting makes the program build lines of a hundred million blanks or overflow a pixel
+// position; the limits themselves are allowed.
+TEST(Settings, OutOfRangeValuesReadAsTheDefault)
+{
+    struct Case {
+        const TIntSetting& setting;
+        const char* value;
+        int want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // At most the editor's largest tab width; 0 or less leaves tabs alone.
+             {TabSizeSetting, "100000000", 5},
+             {TabSizeSetting, "257", 5},
+             {TabSizeSetting, "256", 256},
+             {TabSizeSetting, "0", 0},
+             {TabSizeSetting, "-4", -4},
+             {IndentSizeSetting, "100000000", 2},
+             {IndentSizeSetting, "257", 2},
+             {IndentSizeSetting, "256", 256},
+             {IndentSizeSetting, "0", 0},
+             {IndentSizeSetting, "-1", 2},
+             // The Options dialog's spin boxes.
+             {RightEdgeSetting, "1000000000", 80},
+             {RightEdgeSetting, "1000", 80},
+             {RightEdgeSetting, "999", 999},
+             {RightEdgeSetting, "0", 0},
+             {RightEdgeSetting, "-1", 80},
+             // Values with their own meaning everywhere.
+             {WinStateSetting, "100000000", 100000000},
+             {FixTagsOnOpenSetting, "-7", -7},
+         }) {
+        const ProfileFile file(WriteSettings(std::string("[Options]\r\n") + c.setting.Ident + "=" + c.value + "\r\n"));
+        EXPECT_EQ(c.setting.Read(file), c.want) << c.setting.Ident << "=" << c.value;
+    }
+    // The gutter width's default is the editor's current width.
+    for (const auto& [value, want] : std::initializer_list<std::pair<const char*, int>>{
+             {"100000", 30}, {"101", 30}, {"-5", 30}, {"100", 100}, {"0", 0}, {"56", 56}}) {
+        const ProfileFile file(WriteSettings(std::string("[Options]\r\nGutterWidth=") + value + "\r\n"));
+        EXPECT_EQ(GutterWidthSetting.Read(file, 30), want) << "GutterWidth=" << value;
+    }
+    // The readers of single keys and the Pretty HTML options read through the same limits.
+    WriteSettings("[Options]\r\nTabSize=100000000\r\nIndentSize=100000000\r\n");
+    EXPECT_EQ(ReadTabSize(), 5);
+    EXPECT_EQ(ReadPrettyHtmlOptions().IndentSize, 2);
+}
+
+class SettingsInWindow : public MainWindowFixture {};
+
+// Opening a page with a tab size of a hundred million in the settings file takes the default tab
+// size, at once; the editor's look ignores a gutter width and a right edge out of their ranges.
+TEST_F(SettingsInWindow, OutOfRangeSettingsDoNotReachTheEditor)
+{
+    WriteIni("[Options]\r\nTabSize=100000000\r\nGutterWidth=100000\r\nRightEdge=1000000000\r\n");
+    std::string page;
+    for (int i = 0; i < 40; ++i)
+        page += "\t<p>" + std::to_string(i) + "</p>\r\n";
+    const std::string path = Page("tabs.txt", page);
+    const auto start = std::chrono::steady_clock::now();
+    Start({path});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(W().DocumentCount(), 1);
+    ASSERT_EQ(Editor().Lines().Count(), 40);
+    EXPECT_EQ(Editor().Lines()[0], "     <p>0</p>");
+    EXPECT_EQ(Editor().RightEdge(), 80);
+    EXPECT_LE(Editor().Gutter().Width(), 100);
+}
+
+// An installed program's folder cannot be written: the settings are copied to the user's folder
+// once, and the user is told so that once.
+TEST(Settings, AReadOnlyProgramFolderMovesTheSettingsOnceAndSaysSo)
+{
+    EXPECT_EQ(SettingsLocationNotice(), "") << "a writable folder keeps its settings";
+    WriteSettings("[Options]\r\nWinState=0\r\n");
+    const std::string copy = TestSandbox::Folder() + "config/orvane/orvane.ini";
+    {
+        ReadOnlyFolder readOnly(TestSandbox::AppFolder());
+        if (!readOnly.Done())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+        EXPECT_EQ(SettingsLocationNotice(), "The folder \"" + TestSandbox::AppFolder() +
+                                                "\" cannot be written. Orvane keeps its settings in \"" +
+                                                TestSandbox::Folder() + "config/orvane/\".");
+        EXPECT_EQ(ReadFileBytes(copy), "[Options]\r\nWinState=0\r\n");
+        EXPECT_EQ(SettingsLocationNotice(), "") << "told once";
+        ProfileFile settings(SettingsFileName());
+        WinStateSetting.Write(settings, 1);
+        settings.UpdateFile();
+    }
+    EXPECT_EQ(ReadFileBytes(SettingsFileName()), "[Options]\r\nWinState=0\r\n");
+    EXPECT_EQ(ReadFileBytes(copy), "[Options]\r\nWinState=1\r\n");
+    // Once there, the user's copy is the one read and written.
+    EXPECT_EQ(WinStateSetting.Read(ProfileFile(SettingsFileName())), 1);
+    EXPECT_EQ(SettingsLocationNotice(), "");
 }

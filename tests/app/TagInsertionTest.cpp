@@ -2,11 +2,13 @@
 // what the insertion does to the document, its undo list and the clipboard.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/TagInsertion.h"
 #include "editor/CodeEdit.h"
+#include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
 #include "support/RecordingEditHost.h"
 
@@ -109,7 +111,7 @@ TEST(TagInsertion, UserTextIsLiteralAndOnlyThePartsCarryMarkers)
 }
 
 // Bold on a selection: the tags wrap it, the caret stands before the closing tag, the document is
-// modified; the deletion and the insertion are one undo step each. The clipboard keeps every
+// modified; the deletion and the insertion are one undo step together. The clipboard keeps every
 // format it held and all of its text.
 TEST(TagInsertion, BoldOnASelection)
 {
@@ -127,13 +129,55 @@ TEST(TagInsertion, BoldOnASelection)
     EXPECT_EQ(e.Clip.GetAll(), before);
 
     e.Edit.Undo();
-    EXPECT_EQ(e.Text(), (std::vector<std::string>{"", "below"}));
-    e.Edit.Undo();
     EXPECT_EQ(e.Text(), (std::vector<std::string>{"abc", "below"}));
+    EXPECT_EQ(e.Edit.SelText(), "abc");
     EXPECT_FALSE(e.Edit.CanUndo());
     e.Edit.Redo();
-    e.Edit.Redo();
     EXPECT_EQ(e.Text(), (std::vector<std::string>{"<b>abc</b>", "below"}));
+    EXPECT_FALSE(e.Edit.CanRedo());
+}
+
+// Replacing a selection, in any selection mode, is one undo step: Undo gives back the text and the
+// selection, Redo the insertion; an edit made afterwards is a step of its own, also when the
+// insertion itself was empty.
+TEST(TagInsertion, ReplacingASelectionIsOneUndoStep)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Lines;
+        TSelectionMode Mode;
+        TPoint From, To;
+        const char* Open;
+        const char* Close;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"normal", {"abc", "def", "ghi"}, smNormal, {2, 1}, {3, 2}, "<p>\r\n|", "\r\n</p>\r\n"},
+             {"line", {"abc", "def", "ghi"}, smLine, {2, 1}, {1, 2}, "<b>", "|</b>"},
+             {"column", {"abcd", "efgh", "ijkl"}, smColumn, {2, 1}, {4, 3}, "<i>", "|</i>"},
+             {"empty insertion", {"a", ""}, smLine, {1, 2}, {3, 2}, "", ""},
+         }) {
+        Editor e(c.Lines);
+        e.Edit.SetSelectionMode(c.Mode);
+        e.Select(c.From, c.To);
+        const std::string selected = e.Edit.SelText();
+        e.Insert(c.Open, c.Close);
+        const std::vector<std::string> inserted = e.Text();
+        e.Edit.CommandProcessor(ecChar, 'x', nullptr);
+        const std::vector<std::string> typed = e.Text();
+
+        e.Edit.Undo();
+        EXPECT_EQ(e.Text(), inserted) << c.Name;
+        e.Edit.Undo();
+        EXPECT_EQ(e.Text(), c.Lines) << c.Name;
+        EXPECT_EQ(e.Edit.SelText(), selected) << c.Name;
+        EXPECT_FALSE(e.Edit.CanUndo()) << c.Name;
+
+        e.Edit.Redo();
+        EXPECT_EQ(e.Text(), inserted) << c.Name;
+        e.Edit.Redo();
+        EXPECT_EQ(e.Text(), typed) << c.Name;
+        EXPECT_FALSE(e.Edit.CanRedo()) << c.Name;
+    }
 }
 
 // A selected script keeps its "||" and "<*#*>" when wrapped in tags.

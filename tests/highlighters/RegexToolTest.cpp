@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "highlighters/RegexEngine.h"
@@ -48,8 +49,9 @@ TEST(RegexTool, Errors)
     EXPECT_EQ(match.Out, "");
     EXPECT_EQ(match.Err, "Not assigned expression property\n");
 
-    // Bad usage: status 2 and one line that says what is wrong.
-    for (const std::string args : {"", "a b", "--frob a"}) {
+    // Bad usage: status 2 and one line that says what is wrong. "--dump" alone is the option
+    // without its expression; it is an option only in front.
+    for (const std::string args : {"", "a b", "--frob a", "--dump", "a --dump", "--dump a b"}) {
         const RunResult usage = RunRegex(args, "");
         EXPECT_EQ(usage.Status, 2) << args;
         EXPECT_EQ(std::count(usage.Err.begin(), usage.Err.end(), '\n'), 1) << args;
@@ -64,4 +66,36 @@ TEST(RegexTool, DumpsTheProgramFirst)
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Out, engine.Dump() + "2:3\n");
     EXPECT_EQ(r.Out.substr(0, 12), "1 Branch 17\n");
+}
+
+// The expression is taken byte for byte: one that begins with "--", or is "--", is matched like
+// any other; only a leading "--dump" is an option, and what follows it is the expression even
+// when it is "--dump" again.
+TEST(RegexTool, ExpressionsThatLookLikeOptions)
+{
+    struct Case {
+        const char* Args;
+        const char* Input;
+        const char* Matches;
+        const char* Expr;  // what was compiled, when --dump asks for the program
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"'--x'", "a--x\n--\n", "2:3\n-\n", nullptr},
+             {"'--'", "x--\n-\n", "2:2\n-\n", nullptr},
+             {"'--help'", "--help\n", "1:6\n", nullptr},
+             {"'--d.*p'", "--dump\n", "1:6\n", nullptr},
+             {"--dump '--'", "--\n", "1:2\n", "--"},
+             {"--dump --dump", "x--dump\n", "2:6\n", "--dump"},
+         }) {
+        const RunResult r = RunRegex(c.Args, c.Input);
+        EXPECT_EQ(r.Status, 0) << c.Args;
+        EXPECT_EQ(r.Err, "") << c.Args;
+        std::string want = c.Matches;
+        if (c.Expr) {
+            TRegexEngine engine;
+            engine.SetExpression(c.Expr);
+            want = engine.Dump() + want;
+        }
+        EXPECT_EQ(r.Out, want) << c.Args;
+    }
 }

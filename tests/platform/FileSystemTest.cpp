@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "support/TestSandbox.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/TestReadOnlyFolder.h"
 
 namespace {
 
@@ -353,4 +364,266 @@ TEST(FileSystem, ExpandFileName)
     EXPECT_EQ(ExpandFileName("./sub/../y"), expected + "y");
     EXPECT_EQ(ExpandFileName("sub/"), expected + "sub/");
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
+}
+
+// ---- only regular files, within memory ---------------------------------------------------------
+
+namespace {
+
+// The time a call took, in milliseconds.
+template <typename F>
+int64_t MillisecondsOf(F Call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+}  // namespace
+
+// A named pipe, a device or a socket is no document: reading one is refused at once (opening a
+// pipe would wait for a writer for ever; a device like /dev/zero never ends), and so is saving
+// over one.
+TEST(FileSystem, OnlyRegularFilesAreReadOrReplaced)
+{
+    const std::string folder = WorkFolder();
+    const std::string fifo = folder + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketName = folder + "sock";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string linkToPipe = folder + "link-to-pipe";
+    ASSERT_EQ(::symlink(fifo.c_str(), linkToPipe.c_str()), 0);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{fifo, "It is a named pipe, not a regular file."},
+             Case{linkToPipe, "It is a named pipe, not a regular file."},
+             Case{"/dev/zero", "It is a character device, not a regular file."},
+             Case{"/dev/null", "It is a character device, not a regular file."},
+             Case{socketName, "It is a socket, not a regular file."},
+         }) {
+        std::string message;
+        const int64_t ms = MillisecondsOf([&] { message = MessageOf([&] { ReadFileBytes(c.path); }); });
+        EXPECT_EQ(message, "Cannot open file \"" + c.path + "\". " + c.reason);
+        EXPECT_LT(ms, 1000) << c.path;
+        if (c.path.rfind("/dev/", 0) == 0)
+            continue;  // never written to by a test
+        EXPECT_EQ(MessageOf([&] { WriteFileAtomically(c.path, "text"); }),
+                  "Cannot create file \"" + c.path + "\". " + c.reason);
+    }
+    ::close(sock);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+}
+
+// A file that would not fit into the memory the system has free is refused before any of it is
+// read, with a message a user understands.
+TEST(FileSystem, AFileLargerThanMemoryIsRefusedWithAMessage)
+{
+    const std::string path = WriteWork("huge.txt", "");
+    // A sparse file: its size costs no disk.
+    ASSERT_EQ(::truncate(path.c_str(), off_t(1) << 42), 0);
+    std::string message;
+    const int64_t ms = MillisecondsOf([&] {
+        try {
+            ReadFileBytes(path);
+        } catch (const ENotEnoughMemory& e) {
+            message = e.Message();
+        }
+    });
+    EXPECT_EQ(message, "Not enough memory to open \"" + path + "\".");
+    EXPECT_LT(ms, 1000);
+}
+
+// ---- what a save keeps ------------------------------------------------------------------------
+
+// The owner, the group and the mode of the file stay as they were, for root saving another user's
+// file too.
+TEST(FileSystem, ASaveKeepsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const std::string path = WriteWork("theirs.html", "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02600), 0);
+    WriteFileAtomically(path, "new");
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 02600u);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(FolderEntries(WorkFolder()), std::set<std::string>{"theirs.html"});
+}
+
+// A user who may write another user's file but may not give a file to that user writes it in
+// place: owner and group stay.
+TEST(FileSystem, AFileWhoseOwnerCannotBeGivenIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to set up";
+    const std::string folder = WorkFolder();
+    ASSERT_EQ(::chmod(TestSandbox::Folder().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string path = WriteWork("shared.html", "the old text");
+    ASSERT_EQ(::chown(path.c_str(), 0, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            code = 10;
+        } else {
+            try {
+                WriteFileAtomically(path, "new");
+            } catch (const EFCreateError&) {
+                code = 1;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"shared.html"});
+}
+
+// A file with several names stays one file: every name shows the new text, shorter or longer. A
+// save that fails changes no name's text.
+TEST(FileSystem, HardLinksStayOneFile)
+{
+    const std::string folder = WorkFolder();
+    const std::string path = WriteWork("page.html", "the first text");
+    const std::string other = folder + "other-name.html";
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    for (const std::string& text : {std::string("short"), std::string(100000, 'L'), std::string()}) {
+        WriteFileAtomically(path, text);
+        EXPECT_EQ(ReadFileBytes(other), text);
+        EXPECT_EQ(StatOf(path).st_ino, inode);
+        EXPECT_EQ(StatOf(path).st_nlink, 2u);
+    }
+    WriteFileAtomically(path, "kept");
+    {
+        FileSizeLimit limit(100);
+        EXPECT_THROW(WriteFileAtomically(other, std::string(1000, 'x')), EFCreateError);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "kept");
+    EXPECT_EQ(ReadFileBytes(other), "kept");
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"page.html", "other-name.html"}));
+}
+
+// A link whose target does not exist yet: the save creates the target, and the link stays a link.
+TEST(FileSystem, ADanglingLinkGetsItsTargetCreated)
+{
+    const std::string folder = WorkFolder();
+    ASSERT_TRUE(ForceDirectories(folder + "real/"));
+    const std::string link = folder + "link.html";
+    ASSERT_EQ(::symlink("real/page.html", link.c_str()), 0);
+    WriteFileAtomically(link, "new page");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(folder + "real/page.html"), "new page");
+    // A link into a folder that does not exist names the reason.
+    const std::string lost = folder + "lost.html";
+    ASSERT_EQ(::symlink("nowhere/page.html", lost.c_str()), 0);
+    EXPECT_EQ(MessageOf([&] { WriteFileAtomically(lost, "x"); }),
+              "Cannot create file \"" + lost + "\". No such file or directory");
+    ASSERT_EQ(::lstat(lost.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+namespace {
+std::vector<std::pair<std::string, std::string>> gSyncs;  // folder, the file's text at that moment
+std::string gWatched;
+void RecordSync(const std::string& Folder) { gSyncs.emplace_back(Folder, ReadFileBytes(gWatched)); }
+}  // namespace
+
+// A save that reports success has flushed the folder after the rename: the new name is on disk.
+TEST(FileSystem, ASaveFlushesTheFolderAfterTheRename)
+{
+    const std::string folder = WorkFolder();
+    gWatched = WriteWork("durable.html", "old");
+    gSyncs.clear();
+    SetFolderSyncHook(&RecordSync);
+    WriteFileAtomically(gWatched, "new");
+    SetFolderSyncHook(nullptr);
+    EXPECT_EQ(gSyncs, (std::vector<std::pair<std::string, std::string>>{{folder, "new"}}));
+}
+
+// The temporary files of a save carry the file's name; those a crash left behind go with the next
+// save of that file, while one that another save is still writing (it holds its lock) stays, and
+// so does everything else.
+TEST(FileSystem, StaleTemporariesAreRemovedByTheNextSave)
+{
+    const std::string folder = WorkFolder();
+    const std::string path = WriteWork("doc.html", "old");
+    WriteWork(".doc.html.orvane-save.a1B2c3", std::string(5000, 's'));
+    WriteWork(".doc.html.orvane-save.Zz9Yy8", "stale too");
+    const std::string busy = WriteWork(".doc.html.orvane-save.busy01", "being written");
+    WriteWork(".doc.html.orvane-save.toolong7", "not ours");
+    WriteWork(".other.html.orvane-save.a1B2c3", "another file's");
+    WriteWork("doc.html.orvane-save.a1B2c3", "not hidden: not ours");
+    const int fd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    WriteFileAtomically(path, "new");
+    ::close(fd);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"doc.html", ".doc.html.orvane-save.busy01",
+                                                            ".doc.html.orvane-save.toolong7",
+                                                            ".other.html.orvane-save.a1B2c3",
+                                                            "doc.html.orvane-save.a1B2c3"}));
+    // A name too long to be followed by the temporary file's suffix is saved all the same.
+    const std::string longName = std::string(250, 'n') + ".txt";
+    WriteFileAtomically(folder + longName, "long");
+    EXPECT_EQ(ReadFileBytes(folder + longName), "long");
+}
+
+// A writable file in a folder that cannot be written is written in place (the new text is first
+// put safely elsewhere); a new file there is refused with the folder as the reason.
+TEST(FileSystem, AWritableFileInAReadOnlyFolderIsSavedInPlace)
+{
+    const std::string folder = TestSandbox::Folder() + "ro/";
+    ASSERT_TRUE(ForceDirectories(folder));
+    const std::string path = TestSandbox::WriteFile("ro/page.html", "the old, longer text");
+    const ino_t inode = StatOf(path).st_ino;
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.Done())
+        GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+    WriteFileAtomically(path, "new");
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    WriteFileAtomically(path, std::string(70000, 'g'));
+    EXPECT_EQ(ReadFileBytes(path), std::string(70000, 'g'));
+    EXPECT_EQ(StatOf(path).st_ino, inode);
+    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"page.html"});
+    EXPECT_TRUE(FolderEntries(TestSandbox::Folder() + "cache/orvane/").empty()) << "the safe copy is gone";
+    EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder + "new.html", "x"); }),
+              "Cannot create file \"" + folder + "new.html\". The folder \"" + folder +
+                  "\" cannot be written: " + std::strerror(::geteuid() == 0 ? EPERM : EACCES) + ".");
 }

@@ -62,6 +62,12 @@ std::string QtWindowMessages::Folder()
     return QFile::encodeName(folder).toStdString();
 }
 
+std::string QtWindowMessages::StartLockFileName()
+{
+    // Not inside the folder: enumerating removes whatever there does not answer.
+    return Folder() + ".lock";
+}
+
 std::vector<TWindowRef> QtWindowMessages::EnumWindows()
 {
     std::vector<TWindowRef> windows;
@@ -110,25 +116,47 @@ bool QtWindowMessages::SendMessage(const TWindowRef& Window, uint32_t Msg, uintp
 }
 
 TWindowMessageServer::TWindowMessageServer(const std::string& ClassName, THandler Handler)
-    : FHandler(std::move(Handler))
+    : FHandler(std::move(Handler)), FThread(std::make_unique<QThread>())
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(QtWindowMessages::Folder())) + QLatin1Char('/') +
                          QString::fromStdString(ClassName) + QLatin1Char('.') +
                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.') +
                          QString::number(gServerCounter++);
-    QLocalServer::removeServer(path);
-    FServer.setSocketOptions(QLocalServer::UserAccessOption);
-    FServer.listen(path);
-    QObject::connect(&FServer, &QLocalServer::newConnection, [this] { Accept(); });
+    FContext = new QObject;
+    FContext->moveToThread(FThread.get());
+    FThread->start();
+    // The server is made on its thread, and is listening when the constructor returns.
+    QMetaObject::invokeMethod(
+        FContext,
+        [this, path] {
+            FServer = new QLocalServer;
+            QLocalServer::removeServer(path);
+            FServer->setSocketOptions(QLocalServer::UserAccessOption);
+            FListening = FServer->listen(path);
+            FAddress = QFile::encodeName(FServer->fullServerName()).toStdString();
+            QObject::connect(FServer, &QLocalServer::newConnection, FServer, [this] { Accept(); });
+        },
+        Qt::BlockingQueuedConnection);
 }
 
-TWindowMessageServer::~TWindowMessageServer() { FServer.close(); }
-
-std::string TWindowMessageServer::Address() const { return QFile::encodeName(FServer.fullServerName()).toStdString(); }
+TWindowMessageServer::~TWindowMessageServer()
+{
+    // The connections are children of the server and go with it, on its thread.
+    QMetaObject::invokeMethod(
+        FContext,
+        [this] {
+            delete FServer;
+            FServer = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    FThread->quit();
+    FThread->wait();
+    delete FContext;  // its thread has ended
+}
 
 void TWindowMessageServer::Accept()
 {
-    while (QLocalSocket* socket = FServer.nextPendingConnection()) {
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
@@ -153,9 +181,11 @@ void TWindowMessageServer::Accept()
                 atoms.emplace_back(atom, name.toStdString());
             }
             intptr_t result = 0;
-            {
+            try {
                 TForeignAtoms foreign(std::move(atoms));
                 result = FHandler(msg, static_cast<uintptr_t>(wparam), static_cast<intptr_t>(lparam));
+            } catch (...) {
+                // Nothing leaves the server's thread: the sender gets the answer 0.
             }
             QByteArray reply;
             QDataStream out(&reply, QIODevice::WriteOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +20,14 @@ public:
 
     // The folder the windows publish themselves in.
     static std::string Folder();
+    // The lock file that serialises the starts of the program (TStartLock), beside that folder.
+    static std::string StartLockFileName();
 };
 
-// A published window: answers the messages other processes send it, on the window thread.
+// A published window: answers the messages other processes send it. The socket is served on a
+// thread of its own, so that a window thread busy with long work (opening a very large file)
+// still answers at once; the handler therefore runs on that thread, and hands anything that
+// touches the window over to the window thread.
 class TWindowMessageServer {
 public:
     using THandler = std::function<intptr_t(uint32_t Msg, uintptr_t WParam, intptr_t LParam)>;
@@ -31,12 +37,17 @@ public:
     TWindowMessageServer(const TWindowMessageServer&) = delete;
     TWindowMessageServer& operator=(const TWindowMessageServer&) = delete;
 
-    bool Listening() const { return FServer.isListening(); }
-    std::string Address() const;
+    bool Listening() const { return FListening; }
+    std::string Address() const { return FAddress; }
 
 private:
     void Accept();
 
-    QLocalServer FServer;
     THandler FHandler;
+    std::unique_ptr<QThread> FThread;
+    // Lives on FThread: created and deleted there.
+    QObject* FContext = nullptr;
+    QLocalServer* FServer = nullptr;
+    bool FListening = false;
+    std::string FAddress;
 };
