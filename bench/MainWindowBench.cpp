@@ -53,16 +53,7 @@ public:
     std::optional<TFont> ChooseFont(const TFont&, bool) override { return std::nullopt; }
 };
 
-class Gen : public TTextGen {
-public:
-    using TTextGen::TTextGen;
-    std::string Word()
-    {
-        static const char* const words[] = {"value", "index", "title", "item", "count", "name", "total",
-                                            "data",  "result", "offset", "width", "colour", "page", "link"};
-        return Of(words);
-    }
-};
+using Gen = TWordGen;
 
 // A page of about Size bytes in lower-case tags without indentation, which Pretty HTML indents.
 TStringList PageLines(size_t Size)

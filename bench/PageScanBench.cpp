@@ -16,16 +16,7 @@ namespace {
 
 constexpr size_t BaseSize = 10'000'000;
 
-class Gen : public TTextGen {
-public:
-    using TTextGen::TTextGen;
-    std::string Word()
-    {
-        static const char* const words[] = {"value", "index", "title", "item", "count", "name", "total",
-                                            "data",  "result", "offset", "width", "colour", "page", "link"};
-        return Of(words);
-    }
-};
+using Gen = TWordGen;
 
 std::string HtmlLine(Gen& G)
 {

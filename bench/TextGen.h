@@ -22,3 +22,15 @@ public:
 private:
     std::mt19937 FRng;
 };
+
+// Texts made of a small set of lower-case words.
+class TWordGen : public TTextGen {
+public:
+    using TTextGen::TTextGen;
+    std::string Word()
+    {
+        static const char* const words[] = {"value", "index", "title", "item", "count", "name", "total",
+                                            "data",  "result", "offset", "width", "colour", "page", "link"};
+        return Of(words);
+    }
+};

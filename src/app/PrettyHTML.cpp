@@ -345,22 +345,12 @@ std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, b
 {
     if (!Unindent)
         return JoinLines(Lines, Format);
-    const int n = Lines.Count();
-    size_t size = 0;
-    for (int i = 0; i < n; ++i)
-        size += Lines[i].size() + Format.LineBreak.size();
-    std::string text;
-    text.reserve(size);
     TMarkupScanner scanner;
     TMarkupLine markup;
-    for (int i = 0; i < n; ++i) {
-        const std::string& line = Lines[i];
-        scanner.ScanLine(line, markup);
-        text.append(line, UnindentLength(line, markup));
-        if (i + 1 < n || Format.FinalLineBreak)
-            text += Format.LineBreak;
-    }
-    return text;
+    return JoinLines(Lines, Format, [&](const std::string& Line) {
+        scanner.ScanLine(Line, markup);
+        return std::string_view(Line).substr(UnindentLength(Line, markup));
+    });
 }
 
 bool UnindentOnSaveEnabled()

@@ -44,7 +44,7 @@ TTextFormat DetectTextFormat(std::string_view Bytes)
     return format;
 }
 
-std::string JoinLines(const TStrings& Lines, const TTextFormat& Format)
+std::string JoinLines(const TStrings& Lines, const TTextFormat& Format, const TLinePiece& Piece)
 {
     const int n = Lines.Count();
     size_t size = 0;
@@ -53,7 +53,10 @@ std::string JoinLines(const TStrings& Lines, const TTextFormat& Format)
     std::string text;
     text.reserve(size);
     for (int i = 0; i < n; ++i) {
-        text += Lines[i];
+        if (Piece)
+            text += Piece(Lines[i]);
+        else
+            text += Lines[i];
         if (i + 1 < n || Format.FinalLineBreak)
             text += Format.LineBreak;
     }

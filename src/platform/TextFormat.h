@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ struct TTextFormat {
 // none), and whether the text ends with one. An empty text has the format of a new file.
 TTextFormat DetectTextFormat(std::string_view Bytes);
 
-// Lines each followed by Format's line break, the last one only when FinalLineBreak is set.
-std::string JoinLines(const TStrings& Lines, const TTextFormat& Format);
+// What of a line is written: the line itself, or a part of it.
+using TLinePiece = std::function<std::string_view(const std::string& Line)>;
+
+// Lines (or the Piece of each) each followed by Format's line break, the last one only when
+// FinalLineBreak is set.
+std::string JoinLines(const TStrings& Lines, const TTextFormat& Format, const TLinePiece& Piece = {});
 
 // "LF", "CR LF" or "CR", for messages.
 std::string_view LineBreakName(std::string_view LineBreak);
