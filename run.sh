@@ -8,8 +8,9 @@ for a in "$@"; do
     if [ -e "$a" ] && [ "${a#/}" = "$a" ]; then args+=("$PWD/$a"); else args+=("$a"); fi
 done
 . "$here/scripts/packages.sh"
-ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_TEST_PACKAGES[@]}"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}"
+# The program and its tools need no test package: the tests are built by ./test.sh.
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$here/build"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Orvane needs a graphical display, and none is available (DISPLAY and WAYLAND_DISPLAY are not set)." >&2

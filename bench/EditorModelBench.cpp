@@ -22,13 +22,14 @@ void* operator new(std::size_t size)
     gHeapBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
-void operator delete(void* p) noexcept
+static void ReleaseCounted(void* p) noexcept
 {
     if (p)
         gHeapBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p) noexcept { ReleaseCounted(p); }
+void operator delete(void* p, std::size_t) noexcept { ReleaseCounted(p); }
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "TextGen.h"
-#include "app/MainForm.h"
+#include "app/qt/MainForm.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "editor/qt/QtFontBackend.h"
 #include "platform/AppPaths.h"
@@ -133,12 +133,14 @@ struct TSandbox {
 struct TWindow {
     QuietDialogs Dialogs;
     QtClipboard Clipboard;
+    IDialogs* PreviousDialogs = nullptr;
+    IClipboard* PreviousClipboard = nullptr;
     std::unique_ptr<TfrmEditor> Window;
 
     TWindow()
     {
-        SetDialogsBackend(&Dialogs);
-        SetClipboardBackend(&Clipboard);
+        PreviousDialogs = SetDialogsBackend(&Dialogs);
+        PreviousClipboard = SetClipboardBackend(&Clipboard);
         QtFontBackend::Install();
         // The file associations exist, so that the start asks nothing.
         Registry reg(RegistryRoot::ClassesRoot);
@@ -154,8 +156,8 @@ struct TWindow {
     ~TWindow()
     {
         Window.reset();
-        SetClipboardBackend(nullptr);
-        SetDialogsBackend(nullptr);
+        SetClipboardBackend(PreviousClipboard);
+        SetDialogsBackend(PreviousDialogs);
     }
     TCustomCodeEdit& Editor() { return *Window->CurrentEditor(); }
 };

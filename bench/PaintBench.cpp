@@ -9,6 +9,7 @@
 
 #include "TokDump.h"
 #include "editor/qt/CodeEditWidget.h"
+#include "editor/qt/QtFontBackend.h"
 #include "platform/StringList.h"
 
 namespace {
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The desktop's fonts, as the program installs them at its start.
+    QtFontBackend::Install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

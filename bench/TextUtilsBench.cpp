@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 
 // The expanders run for every painted line: a line without tabs must cost nothing but the scan.
 static void BM_ExpandTabs(benchmark::State& state)

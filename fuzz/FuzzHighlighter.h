@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 
 namespace fuzz {
 

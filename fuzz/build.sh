@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the highlighter fuzz targets with clang into build-fuzz/ (see fuzz/CMakeLists.txt).
+# Builds the fuzz targets with clang into build-fuzz/ (see fuzz/CMakeLists.txt).
 # With --run SECONDS, then runs each target that long, one after the other, on its corpus
 # (build-fuzz/corpus/LANG, seeded from fuzz/corpus/LANG).
 set -euo pipefail
@@ -9,7 +9,7 @@ CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$out" -G Ninja >/dev/null
 ninja -C "$out" -j"${FUZZ_JOBS:-3}"
 if [ "${1:-}" = "--run" ]; then
     seconds="${2:?--run needs a number of seconds}"
-    for lang in html js css vbs perl php regex page; do
+    for lang in html js css vbs perl php regex page pretty unindent loadpass tagscan; do
         mkdir -p "$out/corpus/$lang"
         "$out/fuzz_$lang" -max_total_time="$seconds" -print_final_stats=1 "$out/corpus/$lang" "$here/fuzz/corpus/$lang"
     done

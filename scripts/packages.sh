@@ -27,4 +27,6 @@ ensure_packages() {
 # xdg-open at run time; without it there is no launcher and nothing opens.
 ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2
     xdg-utils)
+# Only ./test.sh needs these: GoogleTest and gmock for the tests, Google Benchmark for bench/, PCRE2 for
+# the regular-expression differential test. ./run.sh builds without the tests (ORVANE_BUILD_TESTS=OFF).
 ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev)

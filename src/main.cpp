@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramMain.h"
+#include "app/qt/ProgramMain.h"
 #include "app/ProgramStart.h"
 #include "editor/qt/QtFontBackend.h"
 #include "highlighters/HighlighterClasses.h"

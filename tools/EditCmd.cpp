@@ -271,7 +271,7 @@ bool ParseEditCmdArgs(const std::vector<std::string>& Args, TEditCmdOptions& Opt
         }
     }
     if (Options.TextFile.empty()) {
-        Error = "usage: orvane-editcmd [--cols N] [--rows N] [--tabwidth N] [--options N] TEXTFILE < SCRIPT";
+        Error = EditCmdUsage;
         return false;
     }
     return true;

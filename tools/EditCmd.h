@@ -15,6 +15,9 @@ struct TEditCmdOptions {
 };
 
 // Reads the command line (without the program name); false with a one-line message on bad usage.
+inline constexpr const char* EditCmdUsage =
+    "usage: orvane-editcmd [--cols N] [--rows N] [--tabwidth N] [--options N] TEXTFILE < SCRIPT";
+
 bool ParseEditCmdArgs(const std::vector<std::string>& Args, TEditCmdOptions& Options, std::string& Error);
 
 // Loads the text file into a new editor and runs Script over it, one statement a line. Returns the

@@ -5,11 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "ToolText.h"
 #include "highlighters/RegexEngine.h"
 
 namespace {
 
 constexpr const char* Usage = "usage: orvane-regex [--dump] EXPR";
+constexpr const char* Help =
+    "Compiles EXPR with the page highlighter's regular-expression engine, then prints for each\n"
+    "line of standard input \"-\" (no match) or the match slots as POS:LEN (1-based).\n"
+    "  --dump  print the compiled program first\n"
+    "EXPR is taken byte for byte; \"--help\" alone prints this (match it with --dump --help).\n";
 
 int Fail(const std::string& Message)
 {
@@ -44,6 +50,8 @@ int main(int argc, char** argv)
 {
     // EXPR is taken byte for byte, whatever it looks like: only a leading "--dump" is an option, so
     // an expression may begin with "--" (or be "--" itself).
+    if (argc == 2 && std::string_view(argv[1]) == "--help")
+        return PrintHelp(Usage, Help);
     int first = 1;
     const bool dump = argc > 1 && std::string_view(argv[1]) == "--dump";
     if (dump)

@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: orvane-render [--size WxH] [--lang LANG|--ext] [--caret X,Y] [--select X1,Y1,X2,Y2] [--top N] "
-    "[--line-numbers] [--mark LINE,IMAGE]... FILE OUT.png";
+constexpr const char* Usage = RenderUsage;
 
 // Count numbers from Lo to Hi separated by Separator.
 bool ParseInts(const std::string& Text, char Separator, size_t Count, int Lo, int Hi, std::vector<int>& Values)

@@ -28,6 +28,10 @@ struct TRenderOptions {
 };
 
 // Reads the command line (without the program name); false with a one-line message on bad usage.
+inline constexpr const char* RenderUsage =
+    "usage: orvane-render [--size WxH] [--lang LANG|--ext] [--caret X,Y] [--select X1,Y1,X2,Y2] [--top N] "
+    "[--line-numbers] [--mark LINE,IMAGE]... FILE OUT.png";
+
 bool ParseRenderArgs(const std::vector<std::string>& Args, TRenderOptions& Options, std::string& Error);
 
 // Paints the editor as Options asks and writes the PNG. Needs the application object. Returns the

@@ -8,8 +8,22 @@
 #include <vector>
 
 #include "Render.h"
+#include "ToolText.h"
+#include "editor/qt/QtFontBackend.h"
 
 namespace {
+
+constexpr const char* Help =
+    "Paints FILE in the editor widget, with a document's look, on the offscreen platform and\n"
+    "writes the picture to OUT.png.\n"
+    "  --size WxH          the widget's size in pixels (800x600)\n"
+    "  --lang LANG         a highlighter, as orvane-tokdump names them\n"
+    "  --ext               the highlighter a document gets by FILE's extension\n"
+    "  --caret X,Y         the caret (1-based)\n"
+    "  --select X1,Y1,X2,Y2  a selection\n"
+    "  --top N             the first line shown\n"
+    "  --line-numbers      show line numbers in the gutter\n"
+    "  --mark LINE,IMAGE   a gutter mark with a bookmark image (repeatable)\n";
 
 // Standard error carries the tool's own message only: the platform's notes about what the
 // offscreen platform cannot do are no failure of the run.
@@ -23,6 +37,9 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext&, const QString& Mes
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help")
+            return PrintHelp(RenderUsage, Help);
     TRenderOptions options;
     std::string error;
     if (!ParseRenderArgs(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -35,6 +52,8 @@ int main(int argc, char* argv[])
     int status;
     {
         auto app = std::make_unique<QApplication>(argc, argv);
+        // The desktop's fonts, installed once as the program installs them.
+        QtFontBackend::Install();
         status = RunRender(options, error);
     }
     if (status != 0)

@@ -4,7 +4,7 @@
 
 #include "ToolText.h"
 
-#include "editor/TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "highlighters/CssHighlighter.h"
 #include "highlighters/HTMLHighlighter.h"
 #include "highlighters/JScriptHighlighter.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 #include "platform/StringList.h"
 
 // The core of orvane-tokdump, shared with its test and the scan benchmark.

@@ -11,6 +11,12 @@
 namespace {
 
 constexpr const char* Usage = "usage: orvane-tokdump --lang LANG [--count] [--tabs N] FILE";
+constexpr const char* Help =
+    "Scans FILE with a highlighter as an editor does and prints, for each line, the range it starts\n"
+    "in and every token: position, attribute and text.\n"
+    "  --lang LANG  html, css, js, vbs, perl, php, or page (HTML with its script and style blocks)\n"
+    "  --count      print only \"lines N tokens M bytes B\"\n"
+    "  --tabs N     expand tabs to width N first, as painting does\n";
 
 int Fail(const std::string& Message)
 {
@@ -30,6 +36,8 @@ int main(int argc, char** argv)
     int tabs = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help")
+            return PrintHelp(Usage, Help);
         if (a == "--lang" || a == "--tabs") {
             if (i + 1 >= argc)
                 return Fail(a + " needs a value; " + Usage);

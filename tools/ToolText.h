@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,3 +17,9 @@ bool UnescapeToolField(std::string_view Field, std::string& Text);
 std::vector<std::string_view> SplitToolFields(std::string_view Line);
 // A command-line number: decimal digits only (no sign, no blanks, at most nine), from Lo to Hi.
 bool ParseToolInt(const std::string& Text, int Lo, int Hi, int& Value);
+// "--help": prints Usage and the Help lines on standard output; the exit status 0.
+inline int PrintHelp(const char* Usage, const char* Help)
+{
+    std::printf("%s\n%s", Usage, Help);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}

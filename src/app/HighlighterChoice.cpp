@@ -11,15 +11,13 @@
 #include "highlighters/PageHighlighter.h"
 #include "highlighters/PerlHighlighter.h"
 #include "highlighters/VBScriptHighlighter.h"
+#include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 
 THighlighterKind HighlighterKindByExt(std::string_view FileName)
 {
-    std::string ext = ExtractFileExt(FileName);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    const std::string ext = UpperCase(ExtractFileExt(FileName));
     const auto has = [&](std::string_view Part) { return ext.find(Part) != std::string::npos; };
     if (has("CSS"))
         return THighlighterKind::Css;

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int FileVersionSelector = 2;
 
-bool IsBlankText(std::string_view S)
-{
-    return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
 // What fixing one line changed.
 struct TLineFix {
     bool CaseChanged = false;
@@ -49,7 +44,7 @@ TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, in
             }
     if (TabSize <= 0 || L.find('\t') == std::string::npos)
         return fix;
-    const size_t indentEnd = std::min(L.find_first_not_of(" \t"), L.size());
+    const size_t indentEnd = LeadingBlanksAndTabs(L);
     std::string expanded;
     expanded.reserve(L.size() + static_cast<size_t>(TabSize) * 4);
     auto kept = Scan.Kept.begin();
@@ -78,8 +73,9 @@ bool IsHeadEndTag(std::string_view Line, const TMarkupTag& Tag)
     return Tag.Closing && Line.substr(Tag.Begin, Tag.NameEnd - Tag.Begin) == "</HEAD";
 }
 
-// A META tag of a line that names a generator: [Begin, End) from its "<" through its ">", or to
-// the end of the line when it goes on.
+// A META tag of a line that names a generator: [Begin, End) from its "<" through its ">". A tag
+// that goes on over the line end is left as it is (replacing what the line holds of it would end
+// it early and turn the rest of it into page text), but still counts as the page's generator line.
 struct TGeneratorTag {
     size_t Begin;
     size_t End;
@@ -87,7 +83,7 @@ struct TGeneratorTag {
     bool Attribute;
 };
 
-std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLine& Scan)
+std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLine& Scan, bool& GoesOn)
 {
     std::vector<TGeneratorTag> tags;
     for (const TMarkupTag& tag : Scan.Tags) {
@@ -98,10 +94,13 @@ std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLin
         for (size_t k = tag.Begin; k < end; ++k)
             if (Line[k] != ' ')
                 squeezed += AsciiUpper(Line[k]);
-        if (squeezed.find("GENERATOR=\"") != std::string::npos)
-            tags.push_back({tag.Begin, end, true});
-        else if (squeezed.find("\"GENERATOR\"") != std::string::npos)
-            tags.push_back({tag.Begin, end, false});
+        const bool attribute = squeezed.find("GENERATOR=\"") != std::string::npos;
+        if (!attribute && squeezed.find("\"GENERATOR\"") == std::string::npos)
+            continue;
+        if (tag.End == std::string_view::npos)
+            GoesOn = true;
+        else
+            tags.push_back({tag.Begin, end, attribute});
     }
     return tags;
 }
@@ -183,11 +182,14 @@ private:
     }
 
     // Makes the line's META tags that name a generator name this program; false when the line is
-    // to go. A line of nothing but such tags is replaced (or deleted) whole; in a line with more
-    // text on it only the tags are, so that the rest of the page stays.
+    // to go. A line of markup with nothing but such tags is replaced (or deleted) whole; in a line
+    // with more text on it, or whose blanks belong to the page (PRE text), only the tags are, so
+    // that the rest of the page stays.
     bool UpdateGenerator(std::string& Line, const TMarkupLine& Scan)
     {
-        const std::vector<TGeneratorTag> tags = GeneratorTags(Line, Scan);
+        bool goesOn = false;
+        const std::vector<TGeneratorTag> tags = GeneratorTags(Line, Scan, goesOn);
+        FMetaDone = FMetaDone || goesOn;
         if (tags.empty())
             return true;
         std::string rest;
@@ -198,7 +200,7 @@ private:
         }
         rest.append(Line, from);
         const std::string_view ownTag = std::string_view(FMetaLine).substr(2);
-        if (IsBlankText(rest)) {
+        if (IsBlankText(rest) && Scan.Layout()) {
             for (const TGeneratorTag& t : tags) {
                 if (t.Attribute)
                     ++FReport.GeneratorsRemoved;
@@ -233,14 +235,14 @@ private:
     }
 
     // The META line goes directly in front of every head end tag of the head-end line, on that
-    // line; without its indentation when the line starts with the tag. The line holds no other
-    // META line, and was not case-fixed after it.
+    // line; without its indentation when the line starts with the tag, or when what stands in
+    // front of the tag is text whose blanks count (PRE text). The line holds no other META line,
+    // and was not case-fixed after it.
     void InsertMetaLine()
     {
         const std::string& head = FLines[FHeadEnd];
-        std::string meta = MetaGeneratorLine(FOptions.Version);
-        if (TrimLeadingBlanks(head).rfind("</HEAD", 0) == 0)
-            meta.erase(0, 2);
+        const std::string meta = MetaGeneratorLine(FOptions.Version);
+        const bool lineStart = TrimLeadingBlanks(head).rfind("</HEAD", 0) == 0;
         TMarkupScanner scanner;
         scanner.SetState(FHeadEndState);
         scanner.ScanLine(head, FScratch);
@@ -249,8 +251,11 @@ private:
         for (const TMarkupTag& tag : FScratch.Tags) {
             if (!IsHeadEndTag(head, tag))
                 continue;
+            const bool afterKept = std::any_of(FScratch.Kept.begin(), FScratch.Kept.end(), [&](const TMarkupSpan& k) {
+                return k.Begin < tag.Begin && k.End >= tag.Begin;
+            });
             out.append(head, from, tag.Begin - from);
-            out += meta;
+            out.append(meta, lineStart || afterKept ? 2 : 0);
             from = tag.Begin;
         }
         out.append(head, from);

@@ -8,7 +8,8 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n'; }
+// The characters that separate a tag's name and attributes: blank, tab, form feed, vertical tab and
+// the line ends; other control characters are part of a name or value.
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -52,6 +53,7 @@ public:
     void Run()
     {
         O.StartKept = KeptState(S);
+        O.StartsInText = S.Mode == TMarkupMode::Text;
         size_t i = 0;
         while (i < L.size())
             i = Step(i);
@@ -189,7 +191,7 @@ private:
     size_t InTagName(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsBlank(L[j]) && L[j] != '/' && L[j] != '>')
+        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '/' && L[j] != '>')
             ++j;
         if (j < L.size())
             NameDone(j);
@@ -233,7 +235,7 @@ private:
     size_t InTag(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && (IsBlank(L[j]) || L[j] == '/'))
+        while (j < L.size() && (IsMarkupSpace(L[j]) || L[j] == '/'))
             ++j;
         if (j == L.size())
             return j;
@@ -248,7 +250,7 @@ private:
     size_t InAttrName(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsBlank(L[j]) && L[j] != '/' && L[j] != '>' && L[j] != '=')
+        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '/' && L[j] != '>' && L[j] != '=')
             ++j;
         O.Names.push_back({I, j});
         if (j == L.size())
@@ -264,7 +266,7 @@ private:
     size_t AfterAttrName(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && IsBlank(L[j]))
+        while (j < L.size() && IsMarkupSpace(L[j]))
             ++j;
         if (j == L.size())
             return j;
@@ -279,7 +281,7 @@ private:
     size_t BeforeValue(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && IsBlank(L[j]))
+        while (j < L.size() && IsMarkupSpace(L[j]))
             ++j;
         if (j == L.size())
             return j;
@@ -322,7 +324,7 @@ private:
     size_t InBareValue(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsBlank(L[j]) && L[j] != '>' && !ServerBlockAt(j))
+        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '>' && !ServerBlockAt(j))
             ++j;
         Keep(I, j);
         if (j == L.size())
@@ -363,7 +365,7 @@ private:
             const size_t after = p + 2 + name.size();
             if (after > L.size() || !SameText(L.substr(p + 2, name.size()), name))
                 continue;
-            if (after < L.size() && !IsBlank(L[after]) && L[after] != '/' && L[after] != '>')
+            if (after < L.size() && !IsMarkupSpace(L[after]) && L[after] != '/' && L[after] != '>')
                 continue;
             Keep(I, p);
             S.Raw = TRawElement::None;
@@ -385,7 +387,7 @@ private:
 
 void TMarkupLine::Clear()
 {
-    StartKept = EndKept = false;
+    StartKept = EndKept = StartsInText = false;
     Tags.clear();
     Names.clear();
     Kept.clear();

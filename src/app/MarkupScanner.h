@@ -71,6 +71,8 @@ struct TMarkupLine {
     // trailing blanks are then not the layout of the markup.
     bool StartKept = false;
     bool EndKept = false;
+    // The line begins in page text, not inside a tag or a block.
+    bool StartsInText = false;
     std::vector<TMarkupTag> Tags;
     // The names of tags and attributes: the only letters tag-case fixing may change.
     std::vector<TMarkupSpan> Names;
@@ -96,6 +98,10 @@ public:
 private:
     TMarkupState FState;
 };
+
+// The characters that separate names and attributes in markup (and only these: any other byte,
+// a control character included, belongs to the name or text it stands in).
+inline bool IsMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n'; }
 
 // Whether the tag's name is Name (given in capitals), compared without case.
 bool TagNameIs(std::string_view Line, const TMarkupTag& Tag, std::string_view Name);

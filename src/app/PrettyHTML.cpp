@@ -13,6 +13,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ScreenCursor.h"
 #include "platform/StringList.h"
+#include "platform/SysUtils.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -135,172 +136,237 @@ struct TBrokenLine {
     }
 };
 
-// The text without blanks and control characters at both ends.
-std::string_view TrimView(std::string_view S)
-{
-    size_t from = 0;
-    size_t to = S.size();
-    while (from < to && static_cast<unsigned char>(S[from]) <= ' ')
-        ++from;
-    while (to > from && static_cast<unsigned char>(S[to - 1]) <= ' ')
-        --to;
-    return S.substr(from, to - from);
-}
+// One run of Pretty HTML over a list. The depth, the open paragraph and the bracketed stretch
+// carry from line to line; FormatLine takes each line through the steps below, in their order.
+class TPrettyFormatter {
+public:
+    TPrettyFormatter(TStrings& Lines, const TPrettyHtmlOptions& Options) : FLines(Lines), FOptions(Options) {}
 
-bool IsBlankLine(std::string_view S)
-{
-    return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
-bool IsIndentBlank(char c) { return c == ' ' || c == '\t'; }
-
-
-}  // namespace
-
-bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPrettyReport* Report)
-{
-    const int indent = Options.IndentSize;
-    const int count = Lines.Count();
-    // Lines that are not broken are written back as they are done; those that are wait for the
-    // list to be refilled at the end.
-    std::vector<std::pair<int, TBrokenLine>> brokenLines;
-    TPrettyReport report;
-    bool changed = false;
-
-    int depth = 0;
-    bool inParagraph = false;
-    // A line whose markup holds "[" leaves the lines up to the one holding "]" as they are.
-    bool inBracket = false;
-    TMarkupScanner scanner;
-    TMarkupLine markup;
-    TTagScan scan;
-    std::vector<size_t> places;
-    for (int i = 0; i < count; ++i) {
-        const std::string& source = Lines[i];
-        scanner.ScanLine(source, markup);
-        scan.Run(source, markup);
-        // Only a line of markup is re-indented and broken: in one that begins or ends inside a
-        // script, a comment, a value or a PRE element, the blanks belong to the page.
-        const bool layout = markup.Layout();
-        const std::string_view trimmed = TrimView(source);
-        const size_t lead = static_cast<size_t>(trimmed.data() - source.data());
-        const int d0 = depth;
-        const std::string spaces = MakeSpaces(depth * indent);
-        TBrokenLine line;
-        if (layout) {
-            line.Text.reserve(spaces.size() + trimmed.size() + 4);
-            line.Text.append(spaces).append(trimmed);
-        }
-        // The closing paragraph tag put in front of the line.
-        size_t prefix = 0;
-
-        if (scan.OpenBracket)
-            inBracket = true;
-
-        if (scan.ParagraphStart) {
-            if (inParagraph) {
-                if (Options.FixParagraphs && layout && !inBracket) {
-                    line.Prepend("</P>", true);
-                    prefix = 4;
-                }
-                inParagraph = false;
-                --depth;
-            } else {
-                inParagraph = true;
-            }
-        }
-
-        if (!inBracket)
-            for (size_t t = 0; t < OpeningTags.size(); ++t) {
-                if (scan.Opening & (1u << t))
-                    ++depth;
-                if ((scan.Closing & (1u << t)) || (t == ParagraphTag && prefix > 0))
-                    --depth;
-            }
-
-        if (scan.CloseBracket)
-            inBracket = false;
-
-        if (Options.BreakTerminators && !inBracket && layout) {
-            // Places in the trimmed line, with the closing paragraph tag in front of it.
-            const size_t upSize = prefix + trimmed.size();
-            bool upBrokenAtEnd = false;
-            for (size_t k = 0; k < BreakTerminators.size(); ++k) {
-                const std::string_view t = BreakTerminators[k];
-                places.clear();
-                if (k == ParagraphEnd && prefix > 0)
-                    places.push_back(0);
-                for (const TTagScan::THit& h : scan.Hits)
-                    if (h.Terminator == k)
-                        places.push_back(prefix + h.Pos - lead);
-                if (places.empty())
-                    continue;
-                // A tag that already ends the line needs no break after it.
-                if (places.front() + t.size() == upSize && !upBrokenAtEnd)
-                    continue;
-                if (places.back() + t.size() == upSize)
-                    upBrokenAtEnd = true;
-                // Only tags written in capitals in the page are broken.
-                for (const size_t q : places) {
-                    const size_t at = q < prefix ? q : q + spaces.size();
-                    if (line.Text.compare(at, t.size(), t) == 0)
-                        line.BreakAt(at + t.size());
-                }
-            }
-        }
-
-        if (scan.ParagraphStop || prefix > 0)
-            inParagraph = false;
-
-        if (!layout || inBracket)
-            continue;
-
-        // A line that closes a level stands one level further out.
-        if (depth < d0 && indent > 0 && line.Text.size() >= static_cast<size_t>(indent) &&
-            std::all_of(line.Text.begin(), line.Text.begin() + indent, [](char c) { return c == ' '; }))
-            line.DropFront(static_cast<size_t>(indent));
-
-        if (line.Breaks.empty() && line.Text == source)
-            continue;
-        changed = true;
-        const size_t newIndent = std::min(line.Text.find_first_not_of(' ', prefix), line.Text.size()) - prefix;
-        if (!trimmed.empty() &&
-            std::string_view(source).substr(0, lead) != std::string_view(line.Text).substr(prefix, newIndent))
-            ++report.Reindented;
-        if (lead + trimmed.size() < source.size())
-            ++report.TrailingTrimmed;
-        report.Breaks += static_cast<int>(line.Breaks.size()) - (prefix > 0 ? 1 : 0);
-        if (prefix > 0)
-            ++report.ParagraphsClosed;
-        if (!line.Breaks.empty())
-            brokenLines.emplace_back(i, std::move(line));
-        else
-            Lines.Put(i, line.Text);
+    // Formats every line, then refills the list when lines were broken. True when the text changed.
+    bool Run(TPrettyReport& Report)
+    {
+        const int count = FLines.Count();
+        for (int i = 0; i < count; ++i)
+            FormatLine(i);
+        Refill(count);
+        Report = FReport;
+        return FChanged;
     }
-    if (!brokenLines.empty()) {
+
+private:
+    // One line on its way through the steps.
+    struct TLineWork {
+        explicit TLineWork(const std::string& Line) : Source(Line) {}
+
+        const std::string& Source;
+        std::string_view Trimmed;  // Source without blanks and control characters at both ends
+        size_t Lead = 0;           // where Trimmed starts in Source
+        size_t Indent = 0;         // the blanks put in front of Trimmed
+        int DepthBefore = 0;
+        // A line of markup, whose blanks are layout; in one that begins or ends inside a script,
+        // a comment, a value or a PRE element they belong to the page, and it keeps its text.
+        bool Layout = false;
+        size_t Prefix = 0;  // the length of the closing paragraph tag put in front of the line
+        TBrokenLine Out;
+    };
+
+    void FormatLine(int I)
+    {
+        const std::string& source = FLines[I];
+        FScanner.ScanLine(source, FMarkup);
+        FScan.Run(source, FMarkup);
+        TLineWork w(source);
+        TrimAndIndent(w);
+        // From a line whose markup holds "[" to the one holding "]", the tags are not counted and
+        // the lines before that last one keep their text.
+        if (FScan.OpenBracket)
+            FInBracket = true;
+        ApplyParagraphRule(w);
+        if (!FInBracket)
+            CountDepth(w);
+        if (FScan.CloseBracket)
+            FInBracket = false;
+        if (FOptions.BreakTerminators && !FInBracket && w.Layout)
+            BreakAfterTerminators(w);
+        if (FScan.ParagraphStop || w.Prefix > 0)
+            FInParagraph = false;
+        if (!w.Layout || FInBracket)
+            return;
+        Outdent(w);
+        WriteBack(I, w);
+    }
+
+    // Trim and indent: the line loses the white space at both ends and stands behind depth x
+    // IndentSize blanks, the depth it starts at. Other control characters stay: in markup they
+    // belong to a name or to the text. Content the page keeps is never trimmed.
+    void TrimAndIndent(TLineWork& W) const
+    {
+        W.Layout = FMarkup.Layout();
+        size_t from = 0;
+        size_t to = W.Source.size();
+        while (from < to && IsMarkupSpace(W.Source[from]))
+            ++from;
+        while (to > from && IsMarkupSpace(W.Source[to - 1]))
+            --to;
+        if (!FMarkup.Kept.empty()) {
+            from = std::min(from, FMarkup.Kept.front().Begin);
+            to = std::max(to, FMarkup.Kept.back().End);
+        }
+        W.Trimmed = std::string_view(W.Source).substr(from, to - from);
+        W.Lead = from;
+        W.DepthBefore = FDepth;
+        const std::string spaces = MakeSpaces(FDepth * FOptions.IndentSize);
+        W.Indent = spaces.size();
+        if (W.Layout) {
+            W.Out.Text.reserve(spaces.size() + W.Trimmed.size() + 4);
+            W.Out.Text.append(spaces).append(W.Trimmed);
+        }
+    }
+
+    // Paragraph rule: a paragraph that starts while one is open closes that one, a level out. With
+    // FixParagraphs, on a line that is rewritten, "</P>" and a break go in front of the line.
+    void ApplyParagraphRule(TLineWork& W)
+    {
+        if (!FScan.ParagraphStart)
+            return;
+        if (!FInParagraph) {
+            FInParagraph = true;
+            return;
+        }
+        // The closing tag goes in only where the line begins in page text, not inside a tag.
+        if (FOptions.FixParagraphs && W.Layout && !FInBracket && FMarkup.StartsInText) {
+            W.Out.Prepend("</P>", true);
+            W.Prefix = 4;
+        }
+        FInParagraph = false;
+        --FDepth;
+    }
+
+    // Depth count: every block tag the line opens goes a level in, every one it closes a level
+    // out; the closing paragraph tag put in front counts as closing one.
+    void CountDepth(const TLineWork& W)
+    {
+        for (size_t t = 0; t < OpeningTags.size(); ++t) {
+            if (FScan.Opening & (1u << t))
+                ++FDepth;
+            if ((FScan.Closing & (1u << t)) || (t == ParagraphTag && W.Prefix > 0))
+                --FDepth;
+        }
+    }
+
+    // Terminator breaks: the line is broken after the block-ending tags written in capitals.
+    void BreakAfterTerminators(TLineWork& W)
+    {
+        // Places in the trimmed line, with the closing paragraph tag in front of it.
+        const size_t upSize = W.Prefix + W.Trimmed.size();
+        bool upBrokenAtEnd = false;
+        for (size_t k = 0; k < BreakTerminators.size(); ++k) {
+            const std::string_view t = BreakTerminators[k];
+            FPlaces.clear();
+            if (k == ParagraphEnd && W.Prefix > 0)
+                FPlaces.push_back(0);
+            for (const TTagScan::THit& h : FScan.Hits)
+                if (h.Terminator == k)
+                    FPlaces.push_back(W.Prefix + h.Pos - W.Lead);
+            if (FPlaces.empty())
+                continue;
+            // A tag that already ends the line needs no break after it.
+            if (FPlaces.front() + t.size() == upSize && !upBrokenAtEnd)
+                continue;
+            if (FPlaces.back() + t.size() == upSize)
+                upBrokenAtEnd = true;
+            // Only tags written in capitals in the page are broken.
+            for (const size_t q : FPlaces) {
+                const size_t at = q < W.Prefix ? q : q + W.Indent;
+                if (W.Out.Text.compare(at, t.size(), t) == 0)
+                    W.Out.BreakAt(at + t.size());
+            }
+        }
+    }
+
+    // Outdent: a line that closes a level stands one level further out.
+    void Outdent(TLineWork& W) const
+    {
+        const int indent = FOptions.IndentSize;
+        if (FDepth < W.DepthBefore && indent > 0 && W.Out.Text.size() >= static_cast<size_t>(indent) &&
+            IsAllSpaces(std::string_view(W.Out.Text).substr(0, static_cast<size_t>(indent))))
+            W.Out.DropFront(static_cast<size_t>(indent));
+    }
+
+    // Write back: a line whose text changed is put into the list at once, or, when it was broken,
+    // kept for the refill; the report counts what changed.
+    void WriteBack(int I, TLineWork& W)
+    {
+        TBrokenLine& line = W.Out;
+        if (line.Breaks.empty() && line.Text == W.Source)
+            return;
+        FChanged = true;
+        const size_t newIndent =
+            std::min(line.Text.find_first_not_of(' ', W.Prefix), line.Text.size()) - W.Prefix;
+        if (!W.Trimmed.empty() &&
+            std::string_view(W.Source).substr(0, W.Lead) != std::string_view(line.Text).substr(W.Prefix, newIndent))
+            ++FReport.Reindented;
+        if (W.Lead + W.Trimmed.size() < W.Source.size())
+            ++FReport.TrailingTrimmed;
+        FReport.Breaks += static_cast<int>(line.Breaks.size()) - (W.Prefix > 0 ? 1 : 0);
+        if (W.Prefix > 0)
+            ++FReport.ParagraphsClosed;
+        if (!line.Breaks.empty())
+            FBrokenLines.emplace_back(I, std::move(line));
+        else
+            FLines.Put(I, line.Text);
+    }
+
+    // Refill: when lines were broken, the list is assigned anew from the pieces, without a blank
+    // first line.
+    void Refill(int Count)
+    {
+        if (FBrokenLines.empty())
+            return;
         TStringList refill;
-        refill.Reserve(count + static_cast<int>(brokenLines.size()) * 2);
+        refill.Reserve(Count + static_cast<int>(FBrokenLines.size()) * 2);
         std::vector<std::string> pieces;
-        auto next = brokenLines.begin();
-        for (int i = 0; i < count; ++i) {
+        auto next = FBrokenLines.begin();
+        for (int i = 0; i < Count; ++i) {
             pieces.clear();
-            if (next != brokenLines.end() && next->first == i) {
+            if (next != FBrokenLines.end() && next->first == i) {
                 next->second.AppendPieces(pieces);
                 ++next;
             } else {
-                pieces.push_back(Lines[i]);
+                pieces.push_back(FLines[i]);
             }
             for (size_t k = 0; k < pieces.size(); ++k) {
-                // A blank first line of the refilled list goes.
-                if (i == 0 && k == 0 && IsBlankLine(pieces[k])) {
-                    report.BlankFirstLineRemoved = true;
+                if (i == 0 && k == 0 && std::all_of(pieces[k].begin(), pieces[k].end(), IsMarkupSpace)) {
+                    FReport.BlankFirstLineRemoved = true;
                     continue;
                 }
                 refill.Add(pieces[k]);
             }
         }
-        Lines.Assign(refill);
+        FLines.Assign(refill);
     }
+
+    TStrings& FLines;
+    const TPrettyHtmlOptions& FOptions;
+    int FDepth = 0;
+    bool FInParagraph = false;
+    bool FInBracket = false;
+    TMarkupScanner FScanner;
+    TMarkupLine FMarkup;
+    TTagScan FScan;
+    std::vector<size_t> FPlaces;
+    // Broken lines by their index, in order, until the refill.
+    std::vector<std::pair<int, TBrokenLine>> FBrokenLines;
+    TPrettyReport FReport;
+    bool FChanged = false;
+};
+
+}  // namespace
+
+bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPrettyReport* Report)
+{
+    TPrettyReport report;
+    const bool changed = TPrettyFormatter(Lines, Options).Run(report);
     if (Report)
         *Report = report;
     return changed;
@@ -308,12 +374,7 @@ bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPret
 
 size_t UnindentLength(std::string_view Line, const TMarkupLine& Scan)
 {
-    if (!Scan.Layout())
-        return 0;
-    size_t k = 0;
-    while (k < Line.size() && IsIndentBlank(Line[k]))
-        ++k;
-    return k;
+    return Scan.Layout() ? LeadingBlanksAndTabs(Line) : 0;
 }
 
 void UnindentHTMLLines(TStrings& Lines)

@@ -11,8 +11,7 @@
 
 std::string TrimLeadingBlanks(std::string_view Text)
 {
-    const size_t first = Text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string() : std::string(Text.substr(first));
+    return std::string(Text.substr(LeadingBlanksAndTabs(Text)));
 }
 
 bool UpdateGeneratorEnabled()

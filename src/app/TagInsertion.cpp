@@ -54,18 +54,6 @@ int CountLineBreaks(const std::string& Text, size_t End)
     return count;
 }
 
-// Holds the editor's paint lock for a whole insertion, so that it repaints and reports once.
-class TUpdateGuard {
-public:
-    explicit TUpdateGuard(TCustomCodeEdit& Editor) : FEditor(Editor) { FEditor.BeginUpdate(); }
-    ~TUpdateGuard() { FEditor.EndUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
-private:
-    TCustomCodeEdit& FEditor;
-};
-
 }  // namespace
 
 int TagIndentColumn(const std::string& LineBelow, int CaretX) { return LineBelow.empty() ? CaretX : 0; }
@@ -116,7 +104,8 @@ TTagText BuildTagText(const TTagPieces& Pieces, int CaretX, int IndentColumn)
 
 void InsertTagText(TCustomCodeEdit& Editor, const TTagPieces& Open, const TTagPieces& Close)
 {
-    TUpdateGuard update(Editor);
+    // The paint lock is held for the whole insertion, so that the editor repaints and reports once.
+    TPaintLockGuard lock(Editor);
     TTagPieces pieces = Open;
     pieces.push_back({Editor.SelText(), true});
     pieces.insert(pieces.end(), Close.begin(), Close.end());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MethodChain.h"
+#include "highlighterbase/MethodChain.h"
 #include "platform/Events.h"
 
 // The images the gutter paints bookmark glyphs from. The editor does not own them: whoever does

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 #include "platform/Events.h"
 #include "platform/StringList.h"
 

@@ -4,22 +4,14 @@
 
 #include "EditorCommands.h"
 #include "FontBackend.h"
-#include "platform/CodePage.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
 // Whether Entry begins with Prefix; with IgnoreCase only ASCII letters match in either case.
 bool StartsWith(const std::string& Entry, const std::string& Prefix, bool IgnoreCase)
 {
-    if (Entry.size() < Prefix.size())
-        return false;
-    for (size_t i = 0; i < Prefix.size(); ++i) {
-        const char a = Entry[i];
-        const char b = Prefix[i];
-        if (IgnoreCase ? AsciiUpper(a) != AsciiUpper(b) : a != b)
-            return false;
-    }
-    return true;
+    return IgnoreCase ? StartsText(Prefix, Entry) : Entry.starts_with(Prefix);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FontBackend.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 
 // ---- construction ----------------------------------------------------------------------------
 
@@ -220,9 +220,10 @@ void TCustomCodeEdit::SetHighlighter(TCustomHighlighter* Value)
     }
     FHighlighter = Value;
     MeasureCharCell();
-    FLines->BeginUpdate();
-    RescanRanges();
-    FLines->EndUpdate();
+    {
+        TStringsUpdate update(*FLines);
+        RescanRanges();
+    }
     WindowMetricsChanged(true);
 }
 

@@ -13,7 +13,7 @@
 #include "CodeEditSearch.h"
 #include "CodeEditTypes.h"
 #include "CodeEditUndoList.h"
-#include "CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 #include "EditHost.h"
 #include "EditorCommands.h"
 #include "Gutter.h"
@@ -597,6 +597,43 @@ protected:
     bool FAutoScrollRunning = false;
 
 private:
+    // Search and replace: replaces the selected match by AReplace, the match taken as normal text.
+    void ReplaceMatch(const std::string& AReplace, const TPoint& MatchStart, bool Backwards);
+
+    // Replacing the selection: removing it in the current selection mode gives where the caret goes;
+    // inserting the pieces of a text (between its line ends) at Caret in Mode moves Caret past them.
+    TPoint RemoveSelectionText();
+    TPoint RemoveNormalSelection(const TPoint& BB, const TPoint& BE);
+    TPoint RemoveLineSelection(const TPoint& BB, const TPoint& BE);
+    TPoint RemoveColumnSelection(const TPoint& BB, const TPoint& BE);
+    TPoint InsertTextPieces(TSelectionMode Mode, const std::vector<std::string_view>& Pieces, TPoint Caret,
+                            int* AddedWidth);
+    // These two return how many lines they inserted.
+    int InsertNormalPieces(const std::vector<std::string_view>& Pieces, TPoint& Caret);
+    int InsertLinePieces(const std::vector<std::string_view>& Pieces, TPoint& Caret);
+    void InsertColumnPieces(const std::vector<std::string_view>& Pieces, TPoint& Caret, int* AddedWidth);
+
+    // Undo and redo of one item, one function per group of reasons.
+    void UndoInsertion(const TCodeEditUndoItem& Item);
+    void UndoDeletion(const TCodeEditUndoItem& Item);
+    void UndoLineBreak(const TCodeEditUndoItem& Item);
+    void UndoIndent(const TCodeEditUndoItem& Item);
+    void UndoUnindent(const TCodeEditUndoItem& Item);
+    void RedoInsertion(const TCodeEditUndoItem& Item);
+    void RedoDeletion(const TCodeEditUndoItem& Item);
+    void RedoLineBreak(const TCodeEditUndoItem& Item);
+    void RedoIndent(const TCodeEditUndoItem& Item);
+    void RedoUnindent(const TCodeEditUndoItem& Item);
+
+    // The built-in commands by group; each returns whether Command is one of its group.
+    bool ExecuteCaretCommand(TCodeEditorCommand Command, void* Data);
+    bool ExecuteScrollCommand(TCodeEditorCommand Command);
+    bool ExecuteModeCommand(TCodeEditorCommand Command);
+    bool ExecuteUndoClipboardCommand(TCodeEditorCommand Command);
+    bool ExecuteBookMarkCommand(TCodeEditorCommand Command);
+    // The commands that change the text; the caller has checked that the editor is not read-only.
+    void ExecuteEditingCommand(TCodeEditorCommand Command, char AChar, void* Data);
+
     // Declared last, so that it goes first, right after the destructor's body.
     struct TFreeNotifier {
         explicit TFreeNotifier(TObject* Sender) : Chain(Sender) {}

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "CustomCodeEdit.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 
 namespace {
 // Opening brackets at even indexes; the partner of index I is I XOR 1.

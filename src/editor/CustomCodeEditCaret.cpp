@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CustomCodeEdit.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "platform/CodePage.h"
 
 int TCustomCodeEdit::CaretColumnLimit() const { return std::max(FMaxLeftChar, FLines->LongestLineLength()); }
@@ -33,7 +33,7 @@ void TCustomCodeEdit::SetCaretXY(const TPoint& Value)
     x = std::max(std::min(x, limit), 0);
     if (x == FCaretX && y == FCaretY)
         return;
-    IncPaintLock();
+    TPaintLockGuard lock(*this);
     if (x != FCaretX) {
         FCaretX = x;
         FStatusChanges |= stCaretX;
@@ -45,7 +45,6 @@ void TCustomCodeEdit::SetCaretXY(const TPoint& Value)
     EnsureCaretVisible();
     SetState(sfCaretChanged, true);
     SetState(sfScrollbarChanged, true);
-    DecPaintLock();
 }
 
 TPoint TCustomCodeEdit::BlockBegin() const { return MinPoint(FBlockBegin, FBlockEnd); }
@@ -126,11 +125,10 @@ bool TCustomCodeEdit::SelAvail() const
 
 void TCustomCodeEdit::SetCaretAndSelection(const TPoint& ptCaret, const TPoint& ptBefore, const TPoint& ptAfter)
 {
-    IncPaintLock();
+    TPaintLockGuard lock(*this);
     SetCaretXY(ptCaret);
     SetBlockBegin(ptBefore);
     SetBlockEnd(ptAfter);
-    DecPaintLock();
 }
 
 void TCustomCodeEdit::SelectAll()

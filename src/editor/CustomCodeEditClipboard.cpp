@@ -135,8 +135,10 @@ void TCustomCodeEdit::PasteFromClipboard()
         }
         if (mode != smLine) {
             FUndoList->AddChange(urPaste, start, end, SelText(), mode);
-            if (mode == smColumn && end.Y > linesLeft && !FUndoList->Locked())
-                FUndoList->PeekItem()->AddedLines = end.Y - std::max(linesLeft, start.Y - 1);
+            // A locked list, or one that keeps no items, has no item of this paste.
+            TCodeEditUndoItem* item = FUndoList->Locked() ? nullptr : FUndoList->PeekItem();
+            if (mode == smColumn && end.Y > linesLeft && item)
+                item->AddedLines = end.Y - std::max(linesLeft, start.Y - 1);
         } else if (CaretX() == 1)
             FUndoList->AddChange(urPaste, {1, start.Y}, {std::max(1, FVisibleColumns), end.Y - 1}, SelText(), smLine);
         else

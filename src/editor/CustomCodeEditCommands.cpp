@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "CustomCodeEdit.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "platform/CodePage.h"
 
 void TCustomCodeEdit::CommandProcessor(TCodeEditorCommand Command, char AChar, void* Data)
@@ -45,19 +45,33 @@ TCharSet TCustomCodeEdit::WordChars() const
     return set;
 }
 
+namespace {
+// Brings the window up to date at once, so that a fast repeated move or scroll shows each step.
+void UpdateNow(const TCustomCodeEdit& Edit)
+{
+    if (Edit.HandleAllocated())
+        Edit.Host()->UpdateNow();
+}
+}  // namespace
+
 void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, void* Data)
 {
     TPaintLockGuard lock(*this);
+    if (ExecuteCaretCommand(Command, Data) || ExecuteScrollCommand(Command) || ExecuteModeCommand(Command) ||
+        ExecuteUndoClipboardCommand(Command) || ExecuteBookMarkCommand(Command))
+        return;
+    if (!ReadOnly())
+        ExecuteEditingCommand(Command, AChar, Data);
+}
+
+bool TCustomCodeEdit::ExecuteCaretCommand(TCodeEditorCommand Command, void* Data)
+{
     const bool selecting = Command >= ecSelLeft && Command <= ecSelGotoXY;
     const int lineCount = FLines->Count();
     // A window smaller than one line or column still moves by one, never backwards.
     const int rows = std::max(1, FVisibleLines);
     const int columns = std::max(1, FVisibleColumns);
     auto moveTo = [this, selecting](TPoint to) { MoveCaretAndSelect(CaretXY(), to, selecting); };
-    auto update = [this] {
-        if (HandleAllocated())
-            FHost->UpdateNow();
-    };
     switch (Command) {
     case ecLeft:
     case ecSelLeft:
@@ -78,12 +92,12 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
     case ecUp:
     case ecSelUp:
         MoveCaretVertically(-1, selecting);
-        update();
+        UpdateNow(*this);
         break;
     case ecDown:
     case ecSelDown:
         MoveCaretVertically(1, selecting);
-        update();
+        UpdateNow(*this);
         break;
     case ecPageUp:
     case ecSelPageUp:
@@ -96,7 +110,7 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
             --n;
         n = std::max(1, n);
         MoveCaretVertically(Command == ecPageUp || Command == ecSelPageUp ? -n : n, selecting);
-        update();
+        UpdateNow(*this);
         break;
     }
     case ecLineStart:
@@ -110,28 +124,28 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
     case ecPageTop:
     case ecSelPageTop:
         moveTo({CaretX(), TopLine()});
-        update();
+        UpdateNow(*this);
         break;
     case ecPageBottom:
     case ecSelPageBottom:
         moveTo({CaretX(), TopLine() + rows - 1});
-        update();
+        UpdateNow(*this);
         break;
     case ecEditorTop:
     case ecSelEditorTop:
         moveTo({1, 1});
-        update();
+        UpdateNow(*this);
         break;
     case ecEditorBottom:
     case ecSelEditorBottom:
         moveTo(lineCount > 0 ? TPoint{static_cast<int>((*FLines)[lineCount - 1].size()) + 1, lineCount} : TPoint{1, 0});
-        update();
+        UpdateNow(*this);
         break;
     case ecGotoXY:
     case ecSelGotoXY:
         if (Data) {
             moveTo(*static_cast<const TPoint*>(Data));
-            update();
+            UpdateNow(*this);
         }
         break;
     case ecWordLeft:
@@ -145,30 +159,51 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
     case ecSelectAll:
         SelectAll();
         break;
+    case ecMatchBracket:
+        GotoMatchingBracket();
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool TCustomCodeEdit::ExecuteScrollCommand(TCodeEditorCommand Command)
+{
+    // The view moves by one line or column; the caret stays inside it.
+    const int rows = std::max(1, FVisibleLines);
+    const int columns = std::max(1, FVisibleColumns);
+    switch (Command) {
     case ecScrollUp:
         SetTopLine(TopLine() - 1);
         if (TopLine() + rows - 1 < CaretY())
             SetCaretY(TopLine() + rows - 1);
-        update();
         break;
     case ecScrollDown:
         SetTopLine(TopLine() + 1);
         if (CaretY() < TopLine())
             SetCaretY(TopLine());
-        update();
         break;
     case ecScrollLeft:
         SetLeftChar(LeftChar() - 1);
         if (LeftChar() + columns < CaretX())
             SetCaretX(LeftChar() + columns);
-        update();
         break;
     case ecScrollRight:
         SetLeftChar(LeftChar() + 1);
         if (CaretX() < LeftChar())
             SetCaretX(LeftChar());
-        update();
         break;
+    default:
+        return false;
+    }
+    UpdateNow(*this);
+    return true;
+}
+
+bool TCustomCodeEdit::ExecuteModeCommand(TCodeEditorCommand Command)
+{
+    switch (Command) {
     case ecInsertMode:
         SetInsertMode(true);
         break;
@@ -187,9 +222,15 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
     case ecLineSelect:
         SetSelectionMode(smLine);
         break;
-    case ecMatchBracket:
-        GotoMatchingBracket();
-        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool TCustomCodeEdit::ExecuteUndoClipboardCommand(TCodeEditorCommand Command)
+{
+    switch (Command) {
     case ecUndo:
         if (!ReadOnly())
             Undo();
@@ -210,59 +251,71 @@ void TCustomCodeEdit::ExecuteCommand(TCodeEditorCommand Command, char AChar, voi
             PasteFromClipboard();
         break;
     default:
-        if (Command >= ecGotoMarker0 && Command <= ecGotoMarker9) {
-            if (FBookMarkOptions->EnableKeys())
-                GotoBookMark(Command - ecGotoMarker0);
-        } else if (Command >= ecSetMarker0 && Command <= ecSetMarker9) {
-            if (FBookMarkOptions->EnableKeys())
-                ToggleBookMark(Command - ecSetMarker0);
-        } else if (!ReadOnly()) {
-            switch (Command) {
-            case ecChar:
-                DoChar(AChar);
-                break;
-            case ecImeStr:
-                if (Data)
-                    DoImeStr(static_cast<const char*>(Data));
-                break;
-            case ecDeleteLastChar:
-                DeleteLastChar();
-                break;
-            case ecDeleteChar:
-                DeleteChar();
-                break;
-            case ecDeleteWord:
-            case ecDeleteLastWord:
-            case ecDeleteBOL:
-            case ecDeleteEOL:
-                DeleteWordOrPart(Command);
-                break;
-            case ecDeleteLine:
-                DeleteLine();
-                break;
-            case ecClearAll:
-                FLines->Clear();
-                break;
-            case ecLineBreak:
-                InsertLineBreak(true);
-                break;
-            case ecInsertLine:
-                InsertLineBreak(false);
-                break;
-            case ecTab:
-                InsertTab();
-                break;
-            case ecBlockIndent:
-                BlockIndent();
-                break;
-            case ecBlockUnindent:
-                BlockUnindent();
-                break;
-            default:
-                break;  // ecShiftTab, ecAutoCompletion and unknown numbers do nothing
-            }
-        }
+        return false;
+    }
+    return true;
+}
+
+bool TCustomCodeEdit::ExecuteBookMarkCommand(TCodeEditorCommand Command)
+{
+    if (Command >= ecGotoMarker0 && Command <= ecGotoMarker9) {
+        if (FBookMarkOptions->EnableKeys())
+            GotoBookMark(Command - ecGotoMarker0);
+        return true;
+    }
+    if (Command >= ecSetMarker0 && Command <= ecSetMarker9) {
+        if (FBookMarkOptions->EnableKeys())
+            ToggleBookMark(Command - ecSetMarker0);
+        return true;
+    }
+    return false;
+}
+
+void TCustomCodeEdit::ExecuteEditingCommand(TCodeEditorCommand Command, char AChar, void* Data)
+{
+    switch (Command) {
+    case ecChar:
+        DoChar(AChar);
         break;
+    case ecImeStr:
+        if (Data)
+            DoImeStr(static_cast<const char*>(Data));
+        break;
+    case ecDeleteLastChar:
+        DeleteLastChar();
+        break;
+    case ecDeleteChar:
+        DeleteChar();
+        break;
+    case ecDeleteWord:
+    case ecDeleteLastWord:
+    case ecDeleteBOL:
+    case ecDeleteEOL:
+        DeleteWordOrPart(Command);
+        break;
+    case ecDeleteLine:
+        DeleteLine();
+        break;
+    case ecClearAll:
+        FLines->Clear();
+        break;
+    case ecLineBreak:
+        InsertLineBreak(true);
+        break;
+    case ecInsertLine:
+        InsertLineBreak(false);
+        break;
+    case ecTab:
+        InsertTab();
+        break;
+    case ecBlockIndent:
+        BlockIndent();
+        break;
+    case ecBlockUnindent:
+        BlockUnindent();
+        break;
+    default:
+        break;  // ecShiftTab, ecAutoCompletion and unknown numbers do nothing
     }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CustomCodeEdit.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "platform/CodePage.h"
 #include "platform/SysUtils.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CustomCodeEdit.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "platform/KeyCodes.h"
 #include "platform/StringList.h"
 

@@ -8,8 +8,9 @@
 #include "Canvas.h"
 #include "CustomCodeEdit.h"
 #include "TextDrawer.h"
-#include "TextUtils.h"
+#include "highlighterbase/TextUtils.h"
 #include "platform/CodePage.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ void DrawInternalGlyph(TCanvas& Canvas, int Number, int X, int Y, int LineHeight
 void FillRectOpaque(TCanvas& Canvas, const TRect& Rect)
 {
     Canvas.ExtTextOut(Rect.Left, Rect.Top, ETO_OPAQUE, &Rect, {}, nullptr);
-}
-
-bool IsBlank(std::string_view Text)
-{
-    return std::all_of(Text.begin(), Text.end(), [](char c) { return c == ' '; });
 }
 
 // Whether the 1-based position I of Text is the second byte of a double-byte character.
@@ -307,7 +303,7 @@ void TLinesPainter::AddToken(std::string_view Text, int Pos, TColor FG, TColor B
     if (BG == clNone)
         BG = FEditorBG;
     if (!FRunText.empty()) {
-        const bool blank = IsBlank(Text);
+        const bool blank = IsAllSpaces(Text);
         // A blank token shows only its background, so it may take the run's foreground and,
         // unless an underline would show, its style.
         const bool sameStyle =

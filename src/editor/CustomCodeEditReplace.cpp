@@ -26,148 +26,179 @@ std::vector<std::string_view> SplitPieces(std::string_view text)
     return pieces;
 }
 
-
-
 }  // namespace
 
 void TCustomCodeEdit::ReplaceSelectionText(TSelectionMode Mode, std::string_view Text, int* AddedWidth)
 {
     TPaintLockGuard lock(*this);
-    TCodeEditList& lines = *FLines;
+    TStringsUpdate update(*FLines);
     // The caret position the operation works with, 1-based; the caret itself is set at the end.
     TPoint caret = CaretXY();
-    {
-        TStringsUpdate update(lines);
-        const TPoint bb = BlockBegin();
-        const TPoint be = BlockEnd();
-        if (SelAvail()) {
-            switch (FSelectionMode) {
-            case smNormal: {
-                std::string joined = lines[bb.Y - 1].substr(0, static_cast<size_t>(std::max(0, bb.X - 1)));
-                const std::string& endLine = lines[be.Y - 1];
-                if (be.X - 1 < static_cast<int>(endLine.size()))
-                    joined += endLine.substr(static_cast<size_t>(be.X - 1));
-                if (FOptions & eoScrollPastEol)
-                    joined = TrimRight(joined);
-                lines.Put(bb.Y - 1, joined);
-                for (int i = be.Y - 1; i >= bb.Y; --i)
-                    lines.Delete(i);
-                caret = bb;
-                MarksLinesDeleted(bb.Y, be.Y - bb.Y);
-                break;
-            }
-            case smLine: {
-                // A line selection can outlast the lines it covered (an empty text has none).
-                int lastRemoved = std::min(be.Y, lines.Count());
-                if (lastRemoved > 0 && lastRemoved == lines.Count()) {
-                    lines.Put(lastRemoved - 1, "");
-                    --lastRemoved;
-                }
-                for (int i = lastRemoved - 1; i >= bb.Y - 1; --i)
-                    lines.Delete(i);
-                caret = {1, bb.Y};
-                MarksLinesDeleted(bb.Y, be.Y - bb.Y + 1);
-                break;
-            }
-            case smColumn: {
-                const int x1 = std::min(bb.X, be.X);
-                const int x2 = std::max(bb.X, be.X);
-                for (int y = bb.Y; y <= be.Y && y <= lines.Count(); ++y) {
-                    std::string line = lines[y - 1];
-                    int l = x1, r = x2;
-                    AlignColumnsToCharacters(line, l, r);
-                    if (l - 1 < static_cast<int>(line.size()))
-                        line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
-                    lines.Put(y - 1, TrimRight(line));
-                }
-                caret = {x1, FBlockEnd.Y};
-                break;
-            }
-            }
-        }
+    if (SelAvail())
+        caret = RemoveSelectionText();
+    if (!Text.empty())
+        caret = InsertTextPieces(Mode, SplitPieces(Text), caret, AddedWidth);
+    if (caret.Y < 1)
+        caret.Y = 1;
+    // Inside the update, so that the end of the update collapses the selection at the new caret.
+    SetCaretXY(caret);
+}
 
-        if (!Text.empty()) {
-            const std::vector<std::string_view> pieces = SplitPieces(Text);
-            const int startLine = caret.Y;
-            int inserted = 0;
-            switch (Mode) {
-            case smNormal: {
-                const int y = caret.Y - 1;
-                const std::string line = y < lines.Count() ? lines[y] : std::string();
-                std::string left = line.substr(0, std::min(line.size(), static_cast<size_t>(std::max(0, caret.X - 1))));
-                left.append(static_cast<size_t>(std::max(0, caret.X - 1)) - left.size(), ' ');
-                const std::string right =
-                    caret.X - 1 < static_cast<int>(line.size()) ? line.substr(static_cast<size_t>(caret.X - 1)) : "";
-                const size_t n = pieces.size();
-                std::string first = left + std::string(pieces[0]);
-                if (n == 1) {
-                    caret.X = static_cast<int>(first.size()) + 1;
-                    first += right;
-                }
-                if (y < lines.Count())
-                    lines.Put(y, first);
-                else
-                    lines.Add(first);
-                for (size_t i = 1; i < n; ++i) {
-                    std::string piece(pieces[i]);
-                    if (i == n - 1) {
-                        caret.X = static_cast<int>(piece.size()) + 1;
-                        piece += right;
-                    }
-                    lines.Insert(y + static_cast<int>(i), piece);
-                }
-                caret.Y = y + static_cast<int>(n);
-                inserted = static_cast<int>(n) - 1;
-                break;
-            }
-            case smColumn: {
-                int y = caret.Y - 1;
-                for (std::string_view piece : pieces) {
-                    if (y < lines.Count()) {
-                        std::string line = lines[y];
-                        int col = caret.X;
-                        int dummy = col;
-                        AlignColumnsToCharacters(line, col, dummy);
-                        if (static_cast<int>(line.size()) < col - 1)
-                            line.append(static_cast<size_t>(col - 1) - line.size(), ' ');
-                        line.insert(static_cast<size_t>(col - 1), piece);
-                        lines.Put(y, line);
-                    } else {
-                        lines.Add(std::string(static_cast<size_t>(std::max(0, caret.X - 1)), ' ') + std::string(piece));
-                    }
-                    ++y;
-                }
-                const int width = static_cast<int>(pieces.back().size());
-                caret.X += width;
-                if (AddedWidth)
-                    *AddedWidth = width;
-                break;
-            }
-            case smLine: {
-                caret.X = 1;
-                int y = caret.Y - 1;
-                for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-                    lines.Insert(std::min(y, lines.Count()), std::string(pieces[i]));
-                    ++y;
-                }
-                const std::string last(pieces.back());
-                if (y < lines.Count())
-                    lines.Put(y, last + lines[y]);
-                else
-                    lines.Add(last);
-                caret = {static_cast<int>(last.size()) + 1, y + 1};
-                inserted = static_cast<int>(pieces.size()) - 1;
-                break;
-            }
-            }
-            if (inserted > 0)
-                MarksLinesInserted(startLine, inserted);
-        }
-        if (caret.Y < 1)
-            caret.Y = 1;
-        // Inside the update, so that the end of the update collapses the selection at the new caret.
-        SetCaretXY(caret);
+TPoint TCustomCodeEdit::RemoveSelectionText()
+{
+    const TPoint bb = BlockBegin();
+    const TPoint be = BlockEnd();
+    switch (FSelectionMode) {
+    case smLine:
+        return RemoveLineSelection(bb, be);
+    case smColumn:
+        return RemoveColumnSelection(bb, be);
+    case smNormal:
+    default:
+        return RemoveNormalSelection(bb, be);
     }
+}
+
+TPoint TCustomCodeEdit::RemoveNormalSelection(const TPoint& BB, const TPoint& BE)
+{
+    TCodeEditList& lines = *FLines;
+    std::string joined = lines[BB.Y - 1].substr(0, static_cast<size_t>(std::max(0, BB.X - 1)));
+    const std::string& endLine = lines[BE.Y - 1];
+    if (BE.X - 1 < static_cast<int>(endLine.size()))
+        joined += endLine.substr(static_cast<size_t>(BE.X - 1));
+    if (FOptions & eoScrollPastEol)
+        joined = TrimRight(joined);
+    lines.Put(BB.Y - 1, joined);
+    for (int i = BE.Y - 1; i >= BB.Y; --i)
+        lines.Delete(i);
+    MarksLinesDeleted(BB.Y, BE.Y - BB.Y);
+    return BB;
+}
+
+TPoint TCustomCodeEdit::RemoveLineSelection(const TPoint& BB, const TPoint& BE)
+{
+    TCodeEditList& lines = *FLines;
+    // A line selection can outlast the lines it covered (an empty text has none).
+    int lastRemoved = std::min(BE.Y, lines.Count());
+    if (lastRemoved > 0 && lastRemoved == lines.Count()) {
+        lines.Put(lastRemoved - 1, "");
+        --lastRemoved;
+    }
+    for (int i = lastRemoved - 1; i >= BB.Y - 1; --i)
+        lines.Delete(i);
+    MarksLinesDeleted(BB.Y, BE.Y - BB.Y + 1);
+    return {1, BB.Y};
+}
+
+TPoint TCustomCodeEdit::RemoveColumnSelection(const TPoint& BB, const TPoint& BE)
+{
+    TCodeEditList& lines = *FLines;
+    const int x1 = std::min(BB.X, BE.X);
+    const int x2 = std::max(BB.X, BE.X);
+    for (int y = BB.Y; y <= BE.Y && y <= lines.Count(); ++y) {
+        std::string line = lines[y - 1];
+        int l = x1, r = x2;
+        AlignColumnsToCharacters(line, l, r);
+        if (l - 1 < static_cast<int>(line.size()))
+            line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+        lines.Put(y - 1, TrimRight(line));
+    }
+    return {x1, FBlockEnd.Y};
+}
+
+TPoint TCustomCodeEdit::InsertTextPieces(TSelectionMode Mode, const std::vector<std::string_view>& Pieces, TPoint Caret,
+                                         int* AddedWidth)
+{
+    const int startLine = Caret.Y;
+    int inserted = 0;
+    switch (Mode) {
+    case smNormal:
+        inserted = InsertNormalPieces(Pieces, Caret);
+        break;
+    case smColumn:
+        // The lines a column block appends below the text move no mark.
+        InsertColumnPieces(Pieces, Caret, AddedWidth);
+        break;
+    case smLine:
+        inserted = InsertLinePieces(Pieces, Caret);
+        break;
+    }
+    if (inserted > 0)
+        MarksLinesInserted(startLine, inserted);
+    return Caret;
+}
+
+int TCustomCodeEdit::InsertNormalPieces(const std::vector<std::string_view>& Pieces, TPoint& Caret)
+{
+    TCodeEditList& lines = *FLines;
+    const int y = Caret.Y - 1;
+    const std::string line = y < lines.Count() ? lines[y] : std::string();
+    std::string left = line.substr(0, std::min(line.size(), static_cast<size_t>(std::max(0, Caret.X - 1))));
+    left.append(static_cast<size_t>(std::max(0, Caret.X - 1)) - left.size(), ' ');
+    const std::string right =
+        Caret.X - 1 < static_cast<int>(line.size()) ? line.substr(static_cast<size_t>(Caret.X - 1)) : "";
+    const size_t n = Pieces.size();
+    std::string first = left + std::string(Pieces[0]);
+    if (n == 1) {
+        Caret.X = static_cast<int>(first.size()) + 1;
+        first += right;
+    }
+    if (y < lines.Count())
+        lines.Put(y, first);
+    else
+        lines.Add(first);
+    for (size_t i = 1; i < n; ++i) {
+        std::string piece(Pieces[i]);
+        if (i == n - 1) {
+            Caret.X = static_cast<int>(piece.size()) + 1;
+            piece += right;
+        }
+        lines.Insert(y + static_cast<int>(i), piece);
+    }
+    Caret.Y = y + static_cast<int>(n);
+    return static_cast<int>(n) - 1;
+}
+
+void TCustomCodeEdit::InsertColumnPieces(const std::vector<std::string_view>& Pieces, TPoint& Caret, int* AddedWidth)
+{
+    TCodeEditList& lines = *FLines;
+    int y = Caret.Y - 1;
+    for (std::string_view piece : Pieces) {
+        if (y < lines.Count()) {
+            std::string line = lines[y];
+            int col = Caret.X;
+            int dummy = col;
+            AlignColumnsToCharacters(line, col, dummy);
+            if (static_cast<int>(line.size()) < col - 1)
+                line.append(static_cast<size_t>(col - 1) - line.size(), ' ');
+            line.insert(static_cast<size_t>(col - 1), piece);
+            lines.Put(y, line);
+        } else {
+            lines.Add(std::string(static_cast<size_t>(std::max(0, Caret.X - 1)), ' ') + std::string(piece));
+        }
+        ++y;
+    }
+    const int width = static_cast<int>(Pieces.back().size());
+    Caret.X += width;
+    if (AddedWidth)
+        *AddedWidth = width;
+}
+
+int TCustomCodeEdit::InsertLinePieces(const std::vector<std::string_view>& Pieces, TPoint& Caret)
+{
+    TCodeEditList& lines = *FLines;
+    int y = Caret.Y - 1;
+    for (size_t i = 0; i + 1 < Pieces.size(); ++i) {
+        lines.Insert(std::min(y, lines.Count()), std::string(Pieces[i]));
+        ++y;
+    }
+    const std::string last(Pieces.back());
+    if (y < lines.Count())
+        lines.Put(y, last + lines[y]);
+    else
+        lines.Add(last);
+    Caret = {static_cast<int>(last.size()) + 1, y + 1};
+    return static_cast<int>(Pieces.size()) - 1;
 }
 
 void TCustomCodeEdit::InsertColumnBlock(const TPoint& From, const TPoint& To, const std::string& Text)

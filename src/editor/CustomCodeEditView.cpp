@@ -39,7 +39,7 @@ void TCustomCodeEdit::EnsureCaretVisible()
     // the view never runs away from the caret.
     const int columns = std::max(1, FVisibleColumns);
     const int rows = std::max(1, FVisibleLines);
-    IncPaintLock();
+    TPaintLockGuard lock(*this);
     const int c = CharToDisplayColumn(*this, CaretXY()).X;
     const int r = CaretY();
     if (c < LeftChar())
@@ -50,7 +50,6 @@ void TCustomCodeEdit::EnsureCaretVisible()
         SetTopLine(r);
     else if (r > TopLine() + rows - 1)
         SetTopLine(r - rows + 1);
-    DecPaintLock();
 }
 
 void TCustomCodeEdit::RefreshScrollBars()

@@ -1,6 +1,6 @@
 #include "EditorCommands.h"
 
-#include <algorithm>
+#include "platform/CodePage.h"
 
 const std::array<TEditorCommandIdent, 90> EditorCommandStrs = {{
     {ecNone, "ecNone"},
@@ -95,22 +95,11 @@ const std::array<TEditorCommandIdent, 90> EditorCommandStrs = {{
     {ecSetMarker9, "ecSetMarker9"},
 }};
 
-namespace {
-
-// Identifiers are ASCII; case is ignored as for every identifier in a form description.
-bool SameIdent(std::string_view A, std::string_view B)
-{
-    auto lower = [](char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; };
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [&](char X, char Y) { return lower(X) == lower(Y); });
-}
-
-} // namespace
-
 bool IdentToEditorCommand(std::string_view Ident, TCodeEditorCommand& Command)
 {
+    // Identifiers are ASCII; case is ignored as for every identifier in a form description.
     for (const TEditorCommandIdent& entry : EditorCommandStrs)
-        if (SameIdent(entry.Name, Ident)) {
+        if (SameText(entry.Name, Ident)) {
             Command = entry.Value;
             return true;
         }

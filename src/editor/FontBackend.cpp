@@ -1,5 +1,7 @@
 #include "FontBackend.h"
 
+#include <utility>
+
 namespace {
 IFontBackend* gBackend = nullptr;
 TFixedCellFontBackend& FixedBackend()
@@ -11,7 +13,7 @@ TFixedCellFontBackend& FixedBackend()
 
 IFontBackend& FontBackend() { return gBackend ? *gBackend : FixedBackend(); }
 
-void SetFontBackend(IFontBackend* Backend) { gBackend = Backend; }
+IFontBackend* SetFontBackend(IFontBackend* Backend) { return std::exchange(gBackend, Backend); }
 
 TTextMetrics TFixedCellFontBackend::GetTextMetrics(const TFont&, TFontStyles)
 {

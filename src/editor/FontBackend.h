@@ -28,8 +28,9 @@ public:
 };
 
 IFontBackend& FontBackend();
-// nullptr goes back to the fixed 8 x 16 backend.
-void SetFontBackend(IFontBackend* Backend);
+// nullptr goes back to the fixed 8 x 16 backend. Returns the backend it replaces (nullptr for the
+// fixed one).
+IFontBackend* SetFontBackend(IFontBackend* Backend);
 
 // The fixed backend.
 class TFixedCellFontBackend : public IFontBackend {

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/CodePage.h"
+#include "platform/SysUtils.h"
+
 namespace {
 
 // ---- words --------------------------------------------------------------------------------------
@@ -91,7 +94,7 @@ constexpr std::array<std::string_view, EntityCount> Entities = {
     "&#181;", "&#183;", "&#184;", "&#185;", "&#186;", "&#188;", "&#189;", "&#190;", "&#191;", "&#215;",
 };
 
-constexpr unsigned char FoldCase(unsigned char C) { return IsUpperChar(C) ? static_cast<unsigned char>(C + 32) : C; }
+constexpr unsigned char FoldCase(unsigned char C) { return static_cast<unsigned char>(AsciiLower(static_cast<char>(C))); }
 
 // The entities grouped by their second character (case folded), each group in table order, so an
 // "&" is compared only with the entries that can match it.
@@ -401,13 +404,8 @@ void THTMLHighlighter::TextProc()
 
 bool THTMLHighlighter::EntityAt(int Index, size_t Pos) const
 {
-    const std::string_view e = Entities[static_cast<size_t>(Index)];
-    if (e.size() > FLineLength - Pos)
-        return false;
-    for (size_t k = 0; k < e.size(); ++k)
-        if (FoldCase(FLine[Pos + k]) != FoldCase(static_cast<unsigned char>(e[k])))
-            return false;
-    return true;
+    const std::string_view rest(reinterpret_cast<const char*>(FLine) + Pos, FLineLength - Pos);
+    return StartsText(Entities[static_cast<size_t>(Index)], rest);
 }
 
 int THTMLHighlighter::MatchEntity(size_t Pos) const

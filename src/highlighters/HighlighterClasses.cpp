@@ -7,7 +7,7 @@
 #include "PHPHighlighter.h"
 #include "PerlHighlighter.h"
 #include "VBScriptHighlighter.h"
-#include "editor/HighlighterList.h"
+#include "highlighterbase/HighlighterList.h"
 
 void RegisterHighlighterClasses()
 {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 
 class TgmSchemes;
 class TMultiHighlighter;

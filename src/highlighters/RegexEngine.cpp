@@ -7,6 +7,7 @@
 
 #include "RegexMatcher.h"
 #include "platform/Exception.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ bool IsMeta(uint8_t C)
 }
 
 bool IsRepeat(uint8_t C) { return C == '*' || C == '+' || C == '?'; }
-
-int HexValue(uint8_t C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    return -1;
-}
 
 [[noreturn]] void Fail(const std::string& Message) { throw Exception(Message); }
 
@@ -255,7 +245,7 @@ private:
             Fail("No hex code after \\x");
         int value = 0;
         for (int i = 0; i < 2; ++i) {
-            const int h = HexValue(FParse[i]);
+            const int h = HexDigitValue(static_cast<char>(FParse[i]));
             if (h < 0)
                 Fail(std::string("Bad hex digit \"") + static_cast<char>(FParse[i]) + "\"");
             value = value * 16 + h;

@@ -320,7 +320,13 @@ int TRegexMatcher::NextCandidate(const TNode& Repeat, int Start, int N, int Min)
     return N;
 }
 
-TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchEnd)
+// ---- one try ------------------------------------------------------------------------------------
+//
+// TryAt walks the program from its first node. Each node's opcode group has a step of its own
+// below; a step tells the walk where it goes on (the node's next node or its operand) or that the
+// path failed, and Backtrack then resumes the latest choice that has another way to go.
+
+inline void TRegexMatcher::StartTry(TSlots& Slots)
 {
     for (int i = 1; i < SlotCount; ++i) {
         Slots.Start[static_cast<size_t>(i)] = -1;
@@ -332,7 +338,134 @@ TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchE
         std::fill(FLoopFrame.begin(), FLoopFrame.end(), -1);
     }
     FTaintFrom = INT_MAX;
+}
 
+// The head of a loop remembers where the current path entered it, so that an iteration that
+// takes nothing can be told from one that moves on; the frame puts the earlier entry back.
+inline void TRegexMatcher::EnterLoop(int Loop, int Pos)
+{
+    const size_t l = static_cast<size_t>(Loop);
+    FStack.push_back({fLoop, FLoopFrame[l], 0, Loop, FLoopPos[l]});
+    FLoopPos[l] = Pos;
+    FLoopFrame[l] = static_cast<int>(FStack.size() - 1);
+}
+
+// opTextStart, opTextEnd and opNothing: tests of the position that take no character.
+inline TRegexMatcher::TStep TRegexMatcher::MatchEmpty(const TNode& Node, int Pos) const
+{
+    switch (Node.Op) {
+    case TEngine::opTextStart:
+        return Pos == 0 ? TStep::Next : TStep::Fail;
+    case TEngine::opTextEnd:
+        return Pos == FLen ? TStep::Next : TStep::Fail;
+    default:
+        return TStep::Next;
+    }
+}
+
+// opAnyChar, opAnyOf, opAnyBut and the digit and word classes: one character of the node's set.
+inline TRegexMatcher::TStep TRegexMatcher::MatchChar(const TNode& Node, int& Pos) const
+{
+    if (Pos >= FLen || !Accepts(Node.Accept, FText[Pos]))
+        return TStep::Fail;
+    ++Pos;
+    return TStep::Next;
+}
+
+// opExactly: the literal in full; an empty one (the NUL) equals only the end of the text.
+inline TRegexMatcher::TStep TRegexMatcher::MatchLiteral(const TNode& Node, int& Pos) const
+{
+    if (Node.LitLen == 0)
+        return Pos == FLen ? TStep::Next : TStep::Fail;
+    if (static_cast<uint32_t>(FLen - Pos) < Node.LitLen || std::memcmp(FText + Pos, &FProgram[Node.Lit], Node.LitLen) != 0)
+        return TStep::Fail;
+    Pos += static_cast<int>(Node.LitLen);
+    return TStep::Next;
+}
+
+// opBack: round the loop again. An iteration that matched nothing would come round to the same
+// place for ever; the failure it meets depends on the path, so none is remembered above the entry.
+inline TRegexMatcher::TStep TRegexMatcher::LoopBack(const TNode& Node, int Pos)
+{
+    if (Node.Next >= 0) {
+        const int loop = FNodes[static_cast<size_t>(Node.Next)].Loop;
+        if (loop >= 0 && FLoopPos[static_cast<size_t>(loop)] == Pos) {
+            FTaintFrom = std::min(FTaintFrom, FLoopFrame[static_cast<size_t>(loop)]);
+            return TStep::Fail;
+        }
+    }
+    return TStep::Next;
+}
+
+// opBranch: the first alternative, with a choice point for the next one. A branch that failed
+// here before (once failures are remembered) fails at once.
+inline TRegexMatcher::TStep TRegexMatcher::EnterBranch(int Node, const TNode& Branch, int Pos)
+{
+    if (Branch.Next < 0 || FNodes[static_cast<size_t>(Branch.Next)].Op != TEngine::opBranch)
+        return TStep::Operand;  // a single alternative: no choice to remember
+    if (FMemoOn) {
+        const size_t bit = MemoBit(Branch.Memo, Pos);
+        if ((FMemoBits[bit >> 6] >> (bit & 63)) & 1)
+            return TStep::Fail;
+        FStack.push_back({fMemo, Node, Pos, Branch.Memo, 0});
+    }
+    FStack.push_back({fBranch, Branch.Next, Pos, 0, 0});
+    return TStep::Operand;
+}
+
+// opStar and opPlus: the operand as often as it matches, then on to the next node, with a choice
+// point that gives the characters back one count at a time.
+inline TRegexMatcher::TStep TRegexMatcher::EnterRepeat(int Node, const TNode& Repeat, int& Pos)
+{
+    const int min = Repeat.Op == TEngine::opPlus ? 1 : 0;
+    if (Repeat.Operand < 0)
+        return CorruptStep(CorruptedPointers);
+    const TNode& operand = FNodes[static_cast<size_t>(Repeat.Operand)];
+    if (operand.Accept < 0)
+        return CorruptStep(InternalFoulup);
+    int n;
+    if (FMemoOn) {
+        TRun& run = RunAt(Repeat.Star, operand.Accept, Pos);
+        if (run.FailFrom <= Pos)
+            return TStep::Fail;
+        // Counts that reach where a try from a later start already failed fail again.
+        const int end = run.FailFrom == INT_MAX ? run.End : std::min(run.End, run.FailFrom + min - 1);
+        n = NextCandidate(Repeat, Pos, end - Pos, min);
+        if (n < 0) {
+            run.FailFrom = Pos;
+            return TStep::Fail;
+        }
+    } else {
+        n = NextCandidate(Repeat, Pos, ScanRun(operand.Accept, Pos, FLen) - Pos, min);
+        if (n < 0)
+            return TStep::Fail;
+    }
+    FStack.push_back({fStar, Node, Pos, n, FMemoOn ? 1 : 0});
+    Pos += n;
+    return TStep::Next;
+}
+
+// opOpen + n and opClose + n: the start or end of group n, put back when the path is undone.
+// Any other opcode means the program is damaged.
+inline TRegexMatcher::TStep TRegexMatcher::MarkGroup(const TNode& Node, int Pos, TSlots& Slots)
+{
+    if (!IsValidOp(Node.Op))
+        return CorruptStep(MemoryCorruption);
+    if (Node.Op > TEngine::opClose) {
+        const size_t n = Node.Op - TEngine::opClose;
+        FStack.push_back({fSlot, 0, 0, static_cast<int32_t>(SlotCount + n), Slots.End[n]});
+        Slots.End[n] = Pos;
+    } else {
+        const size_t n = Node.Op - TEngine::opOpen;
+        FStack.push_back({fSlot, 0, 0, static_cast<int32_t>(n), Slots.Start[n]});
+        Slots.Start[n] = Pos;
+    }
+    return TStep::Next;
+}
+
+TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchEnd)
+{
+    StartTry(Slots);
     int node = FNodes.empty() ? -1 : 0;
     int pos = Pos;
     for (;;) {
@@ -343,23 +476,18 @@ TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchE
         if (FSteps > FStepLimit)
             return TOutcome::StepLimit;
         const TNode& nd = FNodes[static_cast<size_t>(node)];
-        if (nd.Loop >= 0) {
-            const size_t l = static_cast<size_t>(nd.Loop);
-            FStack.push_back({fLoop, FLoopFrame[l], 0, nd.Loop, FLoopPos[l]});
-            FLoopPos[l] = pos;
-            FLoopFrame[l] = static_cast<int>(FStack.size() - 1);
-        }
+        if (nd.Loop >= 0)
+            EnterLoop(nd.Loop, pos);
 
-        bool fail = false;
+        TStep step;
         switch (nd.Op) {
         case TEngine::opEnd:
             MatchEnd = pos;
             return TOutcome::Match;
         case TEngine::opTextStart:
-            fail = pos != 0;
-            break;
         case TEngine::opTextEnd:
-            fail = pos != FLen;
+        case TEngine::opNothing:
+            step = MatchEmpty(nd, pos);
             break;
         case TEngine::opAnyChar:
         case TEngine::opAnyOf:
@@ -368,106 +496,44 @@ TRegexMatcher::TOutcome TRegexMatcher::TryAt(int Pos, TSlots& Slots, int& MatchE
         case TEngine::opNonDigit:
         case TEngine::opWordChar:
         case TEngine::opNonWordChar:
-            if (pos >= FLen || !Accepts(nd.Accept, FText[pos]))
-                fail = true;
-            else
-                ++pos;
+            step = MatchChar(nd, pos);
             break;
         case TEngine::opExactly:
-            if (nd.LitLen == 0) {
-                fail = pos != FLen;
-            } else if (static_cast<uint32_t>(FLen - pos) < nd.LitLen ||
-                       std::memcmp(FText + pos, &FProgram[nd.Lit], nd.LitLen) != 0) {
-                fail = true;
-            } else {
-                pos += static_cast<int>(nd.LitLen);
-            }
-            break;
-        case TEngine::opNothing:
+            step = MatchLiteral(nd, pos);
             break;
         case TEngine::opBack:
-            // An iteration that matched nothing would come round to the same place for ever.
-            if (nd.Next >= 0) {
-                const int loop = FNodes[static_cast<size_t>(nd.Next)].Loop;
-                if (loop >= 0 && FLoopPos[static_cast<size_t>(loop)] == pos) {
-                    FTaintFrom = std::min(FTaintFrom, FLoopFrame[static_cast<size_t>(loop)]);
-                    fail = true;
-                }
-            }
+            step = LoopBack(nd, pos);
             break;
         case TEngine::opBranch:
-            if (nd.Next < 0 || FNodes[static_cast<size_t>(nd.Next)].Op != TEngine::opBranch) {
-                node = nd.Operand;  // a single alternative: no choice to remember
-                continue;
-            }
-            if (FMemoOn) {
-                const size_t bit = MemoBit(nd.Memo, pos);
-                if ((FMemoBits[bit >> 6] >> (bit & 63)) & 1) {
-                    fail = true;
-                    break;
-                }
-                FStack.push_back({fMemo, node, pos, nd.Memo, 0});
-            }
-            FStack.push_back({fBranch, nd.Next, pos, 0, 0});
-            node = nd.Operand;
-            continue;
+            step = EnterBranch(node, nd, pos);
+            break;
         case TEngine::opStar:
-        case TEngine::opPlus: {
-            const int min = nd.Op == TEngine::opPlus ? 1 : 0;
-            if (nd.Operand < 0)
-                return Corrupt(CorruptedPointers);
-            const TNode& operand = FNodes[static_cast<size_t>(nd.Operand)];
-            if (operand.Accept < 0)
-                return Corrupt(InternalFoulup);
-            int n;
-            if (FMemoOn) {
-                TRun& run = RunAt(nd.Star, operand.Accept, pos);
-                if (run.FailFrom <= pos) {
-                    fail = true;
-                    break;
-                }
-                // Counts that reach where a try from a later start already failed fail again.
-                const int end = run.FailFrom == INT_MAX ? run.End : std::min(run.End, run.FailFrom + min - 1);
-                n = NextCandidate(nd, pos, end - pos, min);
-                if (n < 0) {
-                    run.FailFrom = pos;
-                    fail = true;
-                    break;
-                }
-            } else {
-                n = NextCandidate(nd, pos, ScanRun(operand.Accept, pos, FLen) - pos, min);
-                if (n < 0) {
-                    fail = true;
-                    break;
-                }
-            }
-            FStack.push_back({fStar, node, pos, n, FMemoOn ? 1 : 0});
-            node = nd.Next;
-            pos += n;
-            continue;
-        }
+        case TEngine::opPlus:
+            step = EnterRepeat(node, nd, pos);
+            break;
         default:
-            if (!IsValidOp(nd.Op))
-                return Corrupt(MemoryCorruption);
-            if (nd.Op > TEngine::opClose) {
-                const size_t n = nd.Op - TEngine::opClose;
-                FStack.push_back({fSlot, 0, 0, static_cast<int32_t>(SlotCount + n), Slots.End[n]});
-                Slots.End[n] = pos;
-            } else {
-                const size_t n = nd.Op - TEngine::opOpen;
-                FStack.push_back({fSlot, 0, 0, static_cast<int32_t>(n), Slots.Start[n]});
-                Slots.Start[n] = pos;
-            }
+            step = MarkGroup(nd, pos, Slots);
             break;
         }
-        if (fail) {
+
+        switch (step) {
+        case TStep::Next:
+            node = nd.Next;
+            break;
+        case TStep::Operand:
+            node = nd.Operand;
+            break;
+        case TStep::Fail:
             if (!Backtrack(node, pos, Slots))
                 return FSteps > FStepLimit ? TOutcome::StepLimit : TOutcome::NoMatch;
-            continue;
+            break;
+        case TStep::Corrupt:
+            return TOutcome::Corrupt;
         }
-        node = nd.Next;
     }
 }
+
+// ---- backtracking -------------------------------------------------------------------------------
 
 // Undoes the path up to the latest choice that has another way to go, and sets out on it.
 bool TRegexMatcher::Backtrack(int& Node, int& Pos, TSlots& Slots)
@@ -477,50 +543,22 @@ bool TRegexMatcher::Backtrack(int& Node, int& Pos, TSlots& Slots)
         TFrame& f = FStack.back();
         switch (f.Kind) {
         case fSlot:
-            if (f.A >= SlotCount)
-                Slots.End[static_cast<size_t>(f.A - SlotCount)] = f.B;
-            else
-                Slots.Start[static_cast<size_t>(f.A)] = f.B;
+            UndoGroupMark(f, Slots);
             break;
         case fLoop:
-            FLoopPos[static_cast<size_t>(f.A)] = f.B;
-            FLoopFrame[static_cast<size_t>(f.A)] = f.Node;
-            if (index <= FTaintFrom)
-                FTaintFrom = INT_MAX;
+            UndoLoopEntry(f, index);
             break;
         case fMemo:
-            if (index < FTaintFrom) {
-                const size_t bit = MemoBit(f.A, f.Pos);
-                FMemoBits[bit >> 6] |= uint64_t(1) << (bit & 63);
-            }
+            RememberBranchFailed(f, index);
             break;
-        case fBranch: {
-            const int branch = f.Node;
-            Pos = f.Pos;
-            const int next = FNodes[static_cast<size_t>(branch)].Next;
-            if (next >= 0 && FNodes[static_cast<size_t>(next)].Op == TEngine::opBranch)
-                f.Node = next;
-            else
-                FStack.pop_back();
-            Node = FNodes[static_cast<size_t>(branch)].Operand;
+        case fBranch:
+            ResumeBranch(f, Node, Pos);
             return true;
-        }
-        case fStar: {
-            const TNode& repeat = FNodes[static_cast<size_t>(f.Node)];
-            const int min = repeat.Op == TEngine::opPlus ? 1 : 0;
-            const int n = NextCandidate(repeat, f.Pos, f.A - 1, min);
-            if (n >= 0) {
-                f.A = n;
-                Pos = f.Pos + n;
-                Node = repeat.Next;
+        case fStar:
+            if (ResumeRepeat(f, Node, Pos))
                 return true;
-            }
-            if (f.B && index < FTaintFrom) {
-                TRun& run = RunAt(repeat.Star, FNodes[static_cast<size_t>(repeat.Operand)].Accept, f.Pos);
-                run.FailFrom = std::min(run.FailFrom, f.Pos);
-            }
+            RememberRepeatFailed(f, index);
             break;
-        }
         }
         FStack.pop_back();
         if (FSteps > FStepLimit) {
@@ -529,4 +567,69 @@ bool TRegexMatcher::Backtrack(int& Node, int& Pos, TSlots& Slots)
         }
     }
     return false;
+}
+
+inline void TRegexMatcher::UndoGroupMark(const TFrame& Frame, TSlots& Slots)
+{
+    if (Frame.A >= SlotCount)
+        Slots.End[static_cast<size_t>(Frame.A - SlotCount)] = Frame.B;
+    else
+        Slots.Start[static_cast<size_t>(Frame.A)] = Frame.B;
+}
+
+// The loop's earlier entry comes back; a path that no longer holds the entry an empty iteration
+// was refused against is no longer tainted by it.
+inline void TRegexMatcher::UndoLoopEntry(const TFrame& Frame, int Index)
+{
+    FLoopPos[static_cast<size_t>(Frame.A)] = Frame.B;
+    FLoopFrame[static_cast<size_t>(Frame.A)] = Frame.Node;
+    if (Index <= FTaintFrom)
+        FTaintFrom = INT_MAX;
+}
+
+// Every alternative of the branch failed from this position.
+inline void TRegexMatcher::RememberBranchFailed(const TFrame& Frame, int Index)
+{
+    if (Index < FTaintFrom) {
+        const size_t bit = MemoBit(Frame.A, Frame.Pos);
+        FMemoBits[bit >> 6] |= uint64_t(1) << (bit & 63);
+    }
+}
+
+// The next alternative, from where the branch was entered; the frame stays while more follow.
+inline void TRegexMatcher::ResumeBranch(TFrame& Frame, int& Node, int& Pos)
+{
+    const int branch = Frame.Node;
+    Pos = Frame.Pos;
+    const int next = FNodes[static_cast<size_t>(branch)].Next;
+    if (next >= 0 && FNodes[static_cast<size_t>(next)].Op == TEngine::opBranch)
+        Frame.Node = next;
+    else
+        FStack.pop_back();
+    Node = FNodes[static_cast<size_t>(branch)].Operand;
+}
+
+// The repeat with the next smaller count after which its next node can start, if any.
+inline bool TRegexMatcher::ResumeRepeat(TFrame& Frame, int& Node, int& Pos)
+{
+    const TNode& repeat = FNodes[static_cast<size_t>(Frame.Node)];
+    const int min = repeat.Op == TEngine::opPlus ? 1 : 0;
+    const int n = NextCandidate(repeat, Frame.Pos, Frame.A - 1, min);
+    if (n < 0)
+        return false;
+    Frame.A = n;
+    Pos = Frame.Pos + n;
+    Node = repeat.Next;
+    return true;
+}
+
+// Every count of a repeat entered while failures were remembered failed: so does every later
+// start in the same stretch of text.
+inline void TRegexMatcher::RememberRepeatFailed(const TFrame& Frame, int Index)
+{
+    if (Frame.B && Index < FTaintFrom) {
+        const TNode& repeat = FNodes[static_cast<size_t>(Frame.Node)];
+        TRun& run = RunAt(repeat.Star, FNodes[static_cast<size_t>(repeat.Operand)].Accept, Frame.Pos);
+        run.FailFrom = std::min(run.FailFrom, Frame.Pos);
+    }
 }

@@ -96,7 +96,32 @@ private:
     int ScanRun(int Set, int Pos, int Limit);
     TRun& RunAt(int Star, int Set, int Pos);
     int NextCandidate(const TNode& Repeat, int Start, int N, int Min);
+
+    // Where the walk of a try goes on after a node: its next node, its operand, back to the latest
+    // choice point; or nowhere, the program being damaged (CorruptMessage says how).
+    enum class TStep : uint8_t { Next, Operand, Fail, Corrupt };
+    void StartTry(TSlots& Slots);
+    void EnterLoop(int Loop, int Pos);
+    TStep MatchEmpty(const TNode& Node, int Pos) const;
+    TStep MatchChar(const TNode& Node, int& Pos) const;
+    TStep MatchLiteral(const TNode& Node, int& Pos) const;
+    TStep LoopBack(const TNode& Node, int Pos);
+    TStep EnterBranch(int Node, const TNode& Branch, int Pos);
+    TStep EnterRepeat(int Node, const TNode& Repeat, int& Pos);
+    TStep MarkGroup(const TNode& Node, int Pos, TSlots& Slots);
+    TStep CorruptStep(const char* Message)
+    {
+        FCorruptMessage = Message;
+        return TStep::Corrupt;
+    }
+
     bool Backtrack(int& Node, int& Pos, TSlots& Slots);
+    void UndoGroupMark(const TFrame& Frame, TSlots& Slots);
+    void UndoLoopEntry(const TFrame& Frame, int Index);
+    void RememberBranchFailed(const TFrame& Frame, int Index);
+    void ResumeBranch(TFrame& Frame, int& Node, int& Pos);
+    bool ResumeRepeat(TFrame& Frame, int& Node, int& Pos);
+    void RememberRepeatFailed(const TFrame& Frame, int Index);
     void EnableMemo();
     size_t MemoBit(int Row, int Pos) const
     {

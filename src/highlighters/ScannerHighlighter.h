@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 
 // The frame every language highlighter is built on: a single-pass scanner driven by tables
 // indexed by the 8-bit character code, with words classified by one hash and a compare against

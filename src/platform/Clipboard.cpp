@@ -1,5 +1,7 @@
 #include "Clipboard.h"
 
+#include <utility>
+
 namespace {
 TMemoryClipboard& MemoryClipboard()
 {
@@ -27,7 +29,7 @@ std::string TMemoryClipboard::GetData(const std::string& Format) const
 
 IClipboard& Clipboard() { return gBackend ? *gBackend : MemoryClipboard(); }
 
-void SetClipboardBackend(IClipboard* Backend) { gBackend = Backend; }
+IClipboard* SetClipboardBackend(IClipboard* Backend) { return std::exchange(gBackend, Backend); }
 
 bool ClipboardHasText() { return Clipboard().HasFormat(CF_TEXT_FORMAT); }
 

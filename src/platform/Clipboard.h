@@ -24,8 +24,9 @@ public:
 inline constexpr const char* CF_TEXT_FORMAT = "text/plain";
 
 IClipboard& Clipboard();
-// nullptr goes back to the in-process clipboard.
-void SetClipboardBackend(IClipboard* Backend);
+// nullptr goes back to the in-process clipboard. Returns the backend it replaces (nullptr for the
+// in-process one), for whoever installs one for a while to put back.
+IClipboard* SetClipboardBackend(IClipboard* Backend);
 
 bool ClipboardHasText();
 std::string ClipboardGetText();

@@ -54,11 +54,14 @@ std::string AnsiUpperCase(std::string_view s);
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 
-// Case changes of the ASCII letters only, as the string routines of the application expect.
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// Case changes of the ASCII letters only, as the string routines of the application expect; every
+// other byte, the code page's accented letters included, stays as it is. Usable in constant
+// expressions, so that fixed tables can be folded when they are built.
+constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
+// Compares with ASCII case ignored; <0, 0, >0.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
 

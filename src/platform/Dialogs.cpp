@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include <utility>
+
 namespace {
 
 class TNoDialogs : public IDialogs {
@@ -36,7 +38,7 @@ IDialogs& Dialogs()
     return gBackend ? *gBackend : none;
 }
 
-void SetDialogsBackend(IDialogs* Backend) { gBackend = Backend; }
+IDialogs* SetDialogsBackend(IDialogs* Backend) { return std::exchange(gBackend, Backend); }
 
 int BeepAndAsk(const std::string& Text, const std::string& Caption, unsigned Flags)
 {

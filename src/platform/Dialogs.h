@@ -60,8 +60,9 @@ public:
 
 IDialogs& Dialogs();
 // nullptr goes back to the default, which answers every question with its first button or
-// cancels (so nothing blocks where no window system is present).
-void SetDialogsBackend(IDialogs* Backend);
+// cancels (so nothing blocks where no window system is present). Returns the backend it replaces
+// (nullptr for the default).
+IDialogs* SetDialogsBackend(IDialogs* Backend);
 
 // A message box preceded by its beep, as the application asks most questions.
 int BeepAndAsk(const std::string& Text, const std::string& Caption, unsigned Flags);

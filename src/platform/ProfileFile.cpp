@@ -12,35 +12,24 @@
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // A line is a section header when its first non-blank character is "["; the name runs to the
 // next "]" (or the end of the line).
 bool SectionName(std::string_view line, std::string_view& name)
 {
-    const std::string_view t = TrimBlanks(line);
+    const std::string_view t = TrimBlanksAndTabs(line);
     if (t.empty() || t[0] != '[')
         return false;
     std::string_view rest = t.substr(1);
     const size_t close = rest.find(']');
     if (close != std::string_view::npos)
         rest = rest.substr(0, close);
-    name = TrimBlanks(rest);
+    name = TrimBlanksAndTabs(rest);
     return true;
 }
 
 bool IsEntry(std::string_view line)
 {
-    const std::string_view t = TrimBlanks(line);
+    const std::string_view t = TrimBlanksAndTabs(line);
     return !t.empty() && t[0] != ';';
 }
 
@@ -50,8 +39,8 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = TrimBlanks(line.substr(0, eq));
-    value = TrimBlanks(line.substr(eq + 1));
+    key = TrimBlanksAndTabs(line.substr(0, eq));
+    value = TrimBlanksAndTabs(line.substr(eq + 1));
     return true;
 }
 
@@ -90,7 +79,7 @@ std::pair<int, int> ProfileFile::FindSection(std::string_view Section) const
     const int n = static_cast<int>(FLines.size());
     for (int i = 0; i < n; ++i) {
         std::string_view name;
-        if (SectionName(FLines[i], name) && AnsiSameText(name, TrimBlanks(Section))) {
+        if (SectionName(FLines[i], name) && AnsiSameText(name, TrimBlanksAndTabs(Section))) {
             int end = i + 1;
             std::string_view dummy;
             while (end < n && !SectionName(FLines[end], dummy))
@@ -103,7 +92,7 @@ std::pair<int, int> ProfileFile::FindSection(std::string_view Section) const
 
 int ProfileFile::FindKey(int first, int last, std::string_view Ident) const
 {
-    const std::string_view ident = TrimBlanks(Ident);
+    const std::string_view ident = TrimBlanksAndTabs(Ident);
     for (int i = first; i < last; ++i) {
         std::string_view key, value;
         if (IsEntry(FLines[i]) && SplitEntry(FLines[i], key, value) && AnsiSameText(key, ident))
@@ -141,10 +130,10 @@ bool ProfileFile::ReadBool(std::string_view Section, std::string_view Ident, boo
 
 void ProfileFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value)
 {
-    std::string line = std::string(TrimBlanks(Ident)) + "=" + std::string(Value);
+    std::string line = std::string(TrimBlanksAndTabs(Ident)) + "=" + std::string(Value);
     auto [first, last] = FindSection(Section);
     if (first < 0) {
-        FLines.push_back("[" + std::string(TrimBlanks(Section)) + "]");
+        FLines.push_back("[" + std::string(TrimBlanksAndTabs(Section)) + "]");
         FLines.push_back(std::move(line));
     } else if (const int i = FindKey(first, last, Ident); i >= 0) {
         if (FLines[i] == line)
@@ -154,7 +143,7 @@ void ProfileFile::WriteString(std::string_view Section, std::string_view Ident, 
         // After the section's last non-blank line, so blank lines that separate it from the next
         // section stay where they are.
         int at = last;
-        while (at > first && TrimBlanks(FLines[at - 1]).empty())
+        while (at > first && TrimBlanksAndTabs(FLines[at - 1]).empty())
             --at;
         FLines.insert(FLines.begin() + at, std::move(line));
     }
@@ -191,7 +180,7 @@ void ProfileFile::ReadSection(std::string_view Section, TStrings& Strings) const
         if (SplitEntry(FLines[i], key, value))
             Strings.Add(std::string(key));
         else
-            Strings.Add(std::string(TrimBlanks(FLines[i])));
+            Strings.Add(std::string(TrimBlanksAndTabs(FLines[i])));
     }
     Strings.EndUpdate();
 }
@@ -220,7 +209,7 @@ void ProfileFile::ReadSectionValues(std::string_view Section, TStrings& Strings)
         if (SplitEntry(FLines[i], key, value))
             Strings.Add(std::string(key) + "=" + std::string(value));
         else
-            Strings.Add(std::string(TrimBlanks(FLines[i])));
+            Strings.Add(std::string(TrimBlanksAndTabs(FLines[i])));
     }
     Strings.EndUpdate();
 }

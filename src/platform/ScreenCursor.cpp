@@ -1,10 +1,12 @@
 #include "ScreenCursor.h"
 
+#include <utility>
+
 namespace {
 IScreenCursor* gBackend = nullptr;
 }
 
-void SetScreenCursorBackend(IScreenCursor* Backend) { gBackend = Backend; }
+IScreenCursor* SetScreenCursorBackend(IScreenCursor* Backend) { return std::exchange(gBackend, Backend); }
 
 void SetScreenCursor(TCursor Cursor)
 {

@@ -10,7 +10,8 @@ public:
     virtual void SetCursor(TCursor Cursor) = 0;
 };
 
-void SetScreenCursorBackend(IScreenCursor* Backend);
+// nullptr goes back to setting nothing. Returns the backend it replaces (nullptr for none).
+IScreenCursor* SetScreenCursorBackend(IScreenCursor* Backend);
 void SetScreenCursor(TCursor Cursor);
 
 // Shows the hourglass for the lifetime of the object, then the default cursor again.

@@ -1,5 +1,7 @@
 #include "ShellExecute.h"
 
+#include <utility>
+
 namespace {
 class TNoShell : public IShellExecute {
 public:
@@ -14,4 +16,4 @@ IShellExecute& ShellExecute()
     return gBackend ? *gBackend : none;
 }
 
-void SetShellExecuteBackend(IShellExecute* Backend) { gBackend = Backend; }
+IShellExecute* SetShellExecuteBackend(IShellExecute* Backend) { return std::exchange(gBackend, Backend); }

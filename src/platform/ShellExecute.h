@@ -12,7 +12,8 @@ public:
 };
 
 IShellExecute& ShellExecute();
-// nullptr goes back to the default, which opens nothing and answers false.
-void SetShellExecuteBackend(IShellExecute* Backend);
+// nullptr goes back to the default, which opens nothing and answers false. Returns the backend it
+// replaces (nullptr for the default).
+IShellExecute* SetShellExecuteBackend(IShellExecute* Backend);
 
 inline bool ShellExecuteOpen(const std::string& Target) { return ShellExecute().Open(Target); }

@@ -1,5 +1,7 @@
 #include "SysUtils.h"
 
+#include <algorithm>
+
 #include "CodePage.h"
 #include "Exception.h"
 
@@ -16,9 +18,7 @@ int HexDigitValue(char C)
 
 bool TryStrToInt(std::string_view S, int32_t& Value)
 {
-    size_t i = 0;
-    while (i < S.size() && (S[i] == ' ' || S[i] == '\t'))
-        ++i;
+    size_t i = LeadingBlanksAndTabs(S);
     bool negative = false;
     if (i < S.size() && (S[i] == '-' || S[i] == '+')) {
         negative = S[i] == '-';
@@ -83,12 +83,12 @@ std::string IntToHex(uint32_t Value, int Digits)
     return s;
 }
 
-std::string Trim(std::string_view S) { return TrimRight(TrimLeft(S)); }
+std::string Trim(std::string_view S) { return std::string(TrimView(S)); }
 
 std::string TrimLeft(std::string_view S)
 {
     size_t i = 0;
-    while (i < S.size() && static_cast<unsigned char>(S[i]) <= ' ')
+    while (i < S.size() && IsBlankOrControl(S[i]))
         ++i;
     return std::string(S.substr(i));
 }
@@ -96,9 +96,44 @@ std::string TrimLeft(std::string_view S)
 std::string TrimRight(std::string_view S)
 {
     size_t n = S.size();
-    while (n > 0 && static_cast<unsigned char>(S[n - 1]) <= ' ')
+    while (n > 0 && IsBlankOrControl(S[n - 1]))
         --n;
     return std::string(S.substr(0, n));
+}
+
+std::string_view TrimView(std::string_view S)
+{
+    size_t from = 0;
+    size_t to = S.size();
+    while (from < to && IsBlankOrControl(S[from]))
+        ++from;
+    while (to > from && IsBlankOrControl(S[to - 1]))
+        --to;
+    return S.substr(from, to - from);
+}
+
+bool IsBlankText(std::string_view S) { return std::all_of(S.begin(), S.end(), IsBlankOrControl); }
+
+size_t LeadingBlanksAndTabs(std::string_view S)
+{
+    size_t n = 0;
+    while (n < S.size() && IsBlankOrTab(S[n]))
+        ++n;
+    return n;
+}
+
+std::string_view TrimBlanksAndTabs(std::string_view S)
+{
+    size_t from = LeadingBlanksAndTabs(S);
+    size_t to = S.size();
+    while (to > from && IsBlankOrTab(S[to - 1]))
+        --to;
+    return S.substr(from, to - from);
+}
+
+bool IsAllSpaces(std::string_view S)
+{
+    return std::all_of(S.begin(), S.end(), [](char C) { return C == ' '; });
 }
 
 bool StartsText(std::string_view Prefix, std::string_view S)

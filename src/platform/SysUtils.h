@@ -21,10 +21,28 @@ std::string IntToStr(int64_t Value);
 // Upper-case hexadecimal of the 32-bit pattern, at least Digits digits.
 std::string IntToHex(uint32_t Value, int Digits);
 
+// Two notions of "blank" run through the system, and each caller keeps the one it was written
+// with. Trimming, and the test whether a line holds any text, take every byte up to and including
+// the blank: control characters count as blanks there. Indentation is made of blanks and tabs only:
+// a form feed or a NUL at the start of a line is text that an unindent must not take away.
+inline bool IsBlankOrControl(char C) { return static_cast<unsigned char>(C) <= ' '; }
+inline bool IsBlankOrTab(char C) { return C == ' ' || C == '\t'; }
+
 // Removes the characters up to and including the blank (all control characters and blanks).
 std::string Trim(std::string_view S);
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
+// Trim as a view into S.
+std::string_view TrimView(std::string_view S);
+// Whether S holds nothing but blanks and control characters (an empty S does).
+bool IsBlankText(std::string_view S);
+
+// The number of blanks and tabs S starts with.
+size_t LeadingBlanksAndTabs(std::string_view S);
+// S without the blanks and tabs at both of its ends.
+std::string_view TrimBlanksAndTabs(std::string_view S);
+// Whether every character of S is a blank, as MakeSpaces makes them: no tab, no control character.
+bool IsAllSpaces(std::string_view S);
 
 bool StartsText(std::string_view Prefix, std::string_view S);  // ASCII case ignored
 bool ContainsText(std::string_view S, std::string_view Sub);   // ASCII case ignored

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "CodePage.h"
 
@@ -45,7 +46,7 @@ IWindowMessages& WindowMessages()
     return gBackend ? *gBackend : none;
 }
 
-void SetWindowMessagesBackend(IWindowMessages* Backend) { gBackend = Backend; }
+IWindowMessages* SetWindowMessagesBackend(IWindowMessages* Backend) { return std::exchange(gBackend, Backend); }
 
 TAtom GlobalAddAtom(const std::string& Name)
 {

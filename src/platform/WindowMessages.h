@@ -27,7 +27,9 @@ public:
 };
 
 IWindowMessages& WindowMessages();
-void SetWindowMessagesBackend(IWindowMessages* Backend);
+// nullptr goes back to the default, which finds no window and delivers nothing. Returns the backend
+// it replaces (nullptr for the default).
+IWindowMessages* SetWindowMessagesBackend(IWindowMessages* Backend);
 
 // Global atoms: small numbers standing for strings. Atoms added by this process travel with its
 // messages; during the handling of a message, the receiver also knows the sender's atoms.

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FileAssociationsExpected.h"
 #include "app/FileAssociations.h"
-#include "app/MainForm.h"
-#include "app/ProgramStart.h"
 #include "app/uRegistry.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
@@ -21,66 +19,6 @@
 
 namespace {
 
-const std::string Question =
-    "message \"Confirm\" \"Orvane is not setup to edit HTML files, create this link?\" " +
-    std::to_string(MB_YESNO | MB_ICONQUESTION);
-const std::string QuestionBeep = "beep " + std::to_string(MB_ICONQUESTION);
-const std::string Notice =
-    "message \"Information\" \"The files are now associated with Orvane.\" " + std::to_string(MB_OK | MB_ICONASTERISK);
-const std::string NoticeBeep = "beep " + std::to_string(MB_ICONEXCLAMATION);
-
-std::string Exe() { return TestSandbox::AppFolder() + "orvane"; }
-
-// Every value below Path of the classes root as stored on disk, depth first in the store's order,
-// one line each: "key name=data" ("@" for the default value).
-void DumpKey(Registry& Reg, const std::string& Path, std::vector<std::string>& Out)
-{
-    ASSERT_TRUE(Reg.OpenKeyReadOnly("\\" + Path)) << Path;
-    TStringList names;
-    Reg.GetValueNames(names);
-    for (const std::string& name : names.ToVector())
-        Out.push_back(Path + " " + (name.empty() ? "@" : name) + "=" +
-                      (Reg.GetDataType(name) == TRegDataType::rdInteger ? std::to_string(Reg.ReadInteger(name))
-                                                                        : Reg.ReadString(name)));
-    TStringList keys;
-    Reg.GetKeyNames(keys);
-    for (const std::string& key : keys.ToVector())
-        DumpKey(Reg, Path.empty() ? key : Path + "\\" + key, Out);
-}
-std::vector<std::string> ClassesRoot()
-{
-    // Read afresh from the file, so that what was only held in memory does not count.
-    RegistryStore::ResetStores();
-    Registry reg(RegistryRoot::ClassesRoot);
-    std::vector<std::string> out;
-    DumpKey(reg, "", out);
-    return out;
-}
-
-std::vector<std::string> AllEntries()
-{
-    const std::string open = Exe() + " \"%1\"";
-    return {
-        "htmlfile\\shell\\Brisel @=Edit with &Orvane",
-        "htmlfile\\shell\\Brisel\\command @=" + open,
-        "httfile\\shell\\Brisel @=Edit with &Orvane",
-        "httfile\\shell\\Brisel\\command @=" + open,
-        "jsfile\\shell\\Brisel @=Edit with &Orvane",
-        "jsfile\\shell\\Brisel\\command @=" + open,
-        ".bsj @=Brisel.Project",
-        "Brisel.Project @=Brisel project",
-        "Brisel.Project Content Type=text/plain",
-        "Brisel.Project\\DefaultIcon @=" + Exe() + ",1",
-        "Brisel.Project\\QuickView @=*",
-        "Brisel.Project\\shell\\open\\command @=" + open,
-        ".bcn @=Brisel.CodeSnippet",
-        "Brisel.CodeSnippet @=Brisel Code Snippet",
-        "Brisel.CodeSnippet Content Type=text/plain",
-        "Brisel.CodeSnippet\\DefaultIcon @=" + Exe() + ",1",
-        "Brisel.CodeSnippet\\QuickView @=*",
-        "Brisel.CodeSnippet\\shell\\open\\command @=" + open,
-    };
-}
 // Makes writing a store or a file under Folder fail, also for root: a plain file stands where the
 // folder should be.
 void BlockFolder(const std::string& Folder)
@@ -415,34 +353,4 @@ TEST_F(FileAssociations, TheMimeTypesAreReadByTheDesktopsTool)
     EXPECT_NE(globs.find("text/x-orvane-snippet:*.bcn"), std::string::npos) << globs;
     const std::string parents = ReadFileBytes(DataHome() + "mime/subclasses");
     EXPECT_NE(parents.find("text/x-orvane-project text/plain"), std::string::npos) << parents;
-}
-
-// ---- the main window ---------------------------------------------------------------------------------
-
-// Creating the main window runs the association step without forcing: asked at every start until
-// Yes, then never again.
-TEST_F(FileAssociations, TheMainWindowAsksAtStartUntilAssociated)
-{
-    SetCommandLine({});
-    auto start = [] {
-        auto window = std::make_unique<TfrmEditor>();
-        window.reset();
-        QApplication::processEvents();
-    };
-    start();
-    Dialogs.MessageAnswers = {IDYES};
-    start();
-    EXPECT_EQ(Dialogs.Calls(), (std::vector<std::string>{QuestionBeep, Question, QuestionBeep, Question}));
-    EXPECT_EQ(ClassesRoot(), AllEntries());
-    EXPECT_TRUE(FileExists(DesktopEntryFileName()));
-    start();
-    EXPECT_EQ(Dialogs.Calls().size(), 4u);
-
-    // The Options dialog's button forces the rewrite.
-    auto window = std::make_unique<TfrmEditor>();
-    window->AssociateFileTypes(true);
-    EXPECT_EQ(Dialogs.Calls().back(), Notice);
-    EXPECT_EQ(Updates.size(), 2u);
-    window.reset();
-    QApplication::processEvents();
 }

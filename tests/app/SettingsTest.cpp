@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "MainWindowFixture.h"
 #include "editor/CustomCodeEdit.h"
 #include "platform/TestReadOnlyFolder.h"
 #include "support/TestSandbox.h"
@@ -300,27 +298,6 @@ TEST(Settings, OutOfRangeValuesReadAsTheDefault)
     WriteSettings("[Options]\r\nTabSize=100000000\r\nIndentSize=100000000\r\n");
     EXPECT_EQ(ReadTabSize(), 5);
     EXPECT_EQ(ReadPrettyHtmlOptions().IndentSize, 2);
-}
-
-class SettingsInWindow : public MainWindowFixture {};
-
-// Opening a page with a tab size of a hundred million in the settings file takes the default tab
-// size, at once; the editor's look ignores a gutter width and a right edge out of their ranges.
-TEST_F(SettingsInWindow, OutOfRangeSettingsDoNotReachTheEditor)
-{
-    WriteIni("[Options]\r\nTabSize=100000000\r\nGutterWidth=100000\r\nRightEdge=1000000000\r\n");
-    std::string page;
-    for (int i = 0; i < 40; ++i)
-        page += "\t<p>" + std::to_string(i) + "</p>\r\n";
-    const std::string path = Page("tabs.txt", page);
-    const auto start = std::chrono::steady_clock::now();
-    Start({path});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    ASSERT_EQ(W().DocumentCount(), 1);
-    ASSERT_EQ(Editor().Lines().Count(), 40);
-    EXPECT_EQ(Editor().Lines()[0], "     <p>0</p>");
-    EXPECT_EQ(Editor().RightEdge(), 80);
-    EXPECT_LE(Editor().Gutter().Width(), 100);
 }
 
 // An installed program's folder cannot be written: the settings are copied to the user's folder

@@ -10,6 +10,7 @@
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 inline void PrintTo(const TPoint& P, std::ostream* Out) { *Out << "(" << P.X << ", " << P.Y << ")"; }
@@ -19,18 +20,16 @@ namespace {
 struct Editor {
     RecordingEditHost Host;
     TCodeEdit Edit{&Host};
-    TMemoryClipboard Clip;
+    InProcessClipboard Clip;
 
     explicit Editor(const std::vector<std::string>& Lines)
     {
-        SetClipboardBackend(&Clip);
         Edit.SetOptions(CODE_EDIT_DEFAULT_OPTIONS);
         TStringList s;
         for (const std::string& l : Lines)
             s.Add(l);
         Edit.SetLines(s);
     }
-    ~Editor() { SetClipboardBackend(nullptr); }
     void Select(TPoint From, TPoint To) { Edit.SetCaretAndSelection(To, From, To); }
     void Insert(const std::string& Open, const std::string& Close) { InsertTagText(Edit, {{Open}}, {{Close}}); }
     std::vector<std::string> Text() const { return Edit.Lines().ToVector(); }

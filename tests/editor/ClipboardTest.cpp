@@ -10,6 +10,7 @@
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Exception.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
@@ -19,9 +20,6 @@ using Editor = TTestEditor<TCodeEdit>;
 // Every test works on a clipboard of its own.
 class Clipboard : public testing::Test {
 protected:
-    void SetUp() override { SetClipboardBackend(&Clip); }
-    void TearDown() override { SetClipboardBackend(nullptr); }
-
     // The name of the private format, as a copy writes it.
     std::string BlockFormat()
     {
@@ -31,7 +29,7 @@ protected:
         return Clip.GetAll().at(1).first;
     }
 
-    TMemoryClipboard Clip;
+    InProcessClipboard Clip;
 };
 
 // A clipboard that refuses everything put on it.
@@ -136,6 +134,21 @@ TEST_F(Clipboard, ABlockComesBackInItsMode)
         EXPECT_EQ(e.Text(), c.target) << c.name << ": undone in one step";
         EXPECT_FALSE(e.Edit.CanUndo()) << c.name;
     }
+}
+
+// With no undo kept, the lines a column block appends below the text have no undo item to be
+// noted in: the block goes in all the same.
+TEST_F(Clipboard, AColumnBlockAppendsLinesWithNoUndoKept)
+{
+    Editor source({"abcd", "efgh"});
+    source.Select({2, 1}, {4, 2}, smColumn);
+    source.Edit.CopyToClipboard();
+    Editor e({"12"});
+    e.Edit.SetMaxUndo(0);
+    e.Edit.SetCaretXY({2, 1});
+    e.Edit.PasteFromClipboard();
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"1bc2", " fg"}));
+    EXPECT_FALSE(e.Edit.CanUndo());
 }
 
 TEST_F(Clipboard, PlainTextIsPastedAsNormalTextInAnyMode)

@@ -10,6 +10,7 @@
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
@@ -350,8 +351,7 @@ TEST(CommandProcessor, ModesAndCommandsThatDoNothing)
 
 TEST(CommandProcessor, ReadOnlyRefusesEveryTextChange)
 {
-    TMemoryClipboard clipboard;
-    SetClipboardBackend(&clipboard);
+    InProcessClipboard clipboard;
     ClipboardSetText("clip");
     for (TCodeEditorCommand command :
          {ecChar, ecImeStr, ecDeleteLastChar, ecDeleteChar, ecDeleteWord, ecDeleteLastWord, ecDeleteBOL, ecDeleteEOL,
@@ -378,5 +378,4 @@ TEST(CommandProcessor, ReadOnlyRefusesEveryTextChange)
     EXPECT_EQ(ClipboardGetText(), "ab");
     e.Cmd(ecLineEnd);
     EXPECT_EQ(e.Edit.CaretXY(), (TPoint{8, 1}));
-    SetClipboardBackend(nullptr);
 }

@@ -216,7 +216,7 @@ TEST(CustomCodeEdit, RightEdgeColorRepaintsTheEdgeStripOnly)
 TEST(CustomCodeEdit, ProportionalFontKeepsTheFixedFace)
 {
     TProportionalArial backend;
-    SetFontBackend(&backend);
+    IFontBackend* previous = SetFontBackend(&backend);
     {
         Editor e;
         TFont arial;
@@ -237,7 +237,7 @@ TEST(CustomCodeEdit, ProportionalFontKeepsTheFixedFace)
         EXPECT_EQ(e.Edit.Font().Name(), "Lucida Console");
         EXPECT_EQ(e.Edit.Font().Size(), 9);
     }
-    SetFontBackend(nullptr);
+    SetFontBackend(previous);
 }
 
 TEST(CustomCodeEdit, ExtraLineSpacingAndGutterChangeTheGeometry)

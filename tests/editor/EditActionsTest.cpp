@@ -10,6 +10,7 @@
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
@@ -18,9 +19,7 @@ using Editor = TTestEditor<TCodeEdit>;
 
 class EditActions : public testing::Test {
 protected:
-    void SetUp() override { SetClipboardBackend(&Clip); }
-    void TearDown() override { SetClipboardBackend(nullptr); }
-    TMemoryClipboard Clip;
+    InProcessClipboard Clip;
 };
 
 // Identifiers are letters, digits and the underscore.

@@ -112,8 +112,9 @@ private:
 };
 
 struct BackendScope {
-    explicit BackendScope(IFontBackend* Backend) { SetFontBackend(Backend); }
-    ~BackendScope() { SetFontBackend(nullptr); }
+    explicit BackendScope(IFontBackend* Backend) : Previous(SetFontBackend(Backend)) {}
+    ~BackendScope() { SetFontBackend(Previous); }
+    IFontBackend* Previous;
 };
 
 class TImages : public IBookmarkImages {

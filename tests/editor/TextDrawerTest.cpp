@@ -65,8 +65,9 @@ private:
 
 // Installs a backend for one test; the backend must outlive every drawer made under it.
 struct BackendScope {
-    explicit BackendScope(IFontBackend* Backend) { SetFontBackend(Backend); }
-    ~BackendScope() { SetFontBackend(nullptr); }
+    explicit BackendScope(IFontBackend* Backend) : Previous(SetFontBackend(Backend)) {}
+    ~BackendScope() { SetFontBackend(Previous); }
+    IFontBackend* Previous;
 };
 
 TFont MakeFont(const std::string& Name, int Size, TFontStyles Style = 0)

@@ -14,6 +14,7 @@
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Exception.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
@@ -143,11 +144,7 @@ struct TAnswers : TObject {
 std::string RunSequence(TCodeEditorOptions options, const std::vector<std::string>& original,
                         const std::vector<TOp>& ops)
 {
-    TMemoryClipboard clipboard;
-    SetClipboardBackend(&clipboard);
-    struct TRestore {
-        ~TRestore() { SetClipboardBackend(nullptr); }
-    } restore;
+    InProcessClipboard clipboard;
 
     RecordingEditHost host;
     host.SetFocused(true);

@@ -9,6 +9,7 @@
 #include "editor/CodeEdit.h"
 #include "editor/EditorCommands.h"
 #include "platform/Clipboard.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingEditHost.h"
 
 namespace {
@@ -16,18 +17,16 @@ namespace {
 struct Editor {
     RecordingEditHost Host;
     TCodeEdit Edit{&Host};
-    TMemoryClipboard Clip;
+    InProcessClipboard Clip;
 
     explicit Editor(const std::vector<std::string>& lines, TCodeEditorOptions options = CODE_EDIT_DEFAULT_OPTIONS)
     {
-        SetClipboardBackend(&Clip);
         Edit.SetOptions(options);
         TStringList s;
         for (const std::string& l : lines)
             s.Add(l);
         Edit.SetLines(s);
     }
-    ~Editor() { SetClipboardBackend(nullptr); }
     void Cmd(TCodeEditorCommand c, char ch = '\0') { Edit.CommandProcessor(c, ch, nullptr); }
     void Select(TPoint from, TPoint to, TSelectionMode mode = smNormal)
     {

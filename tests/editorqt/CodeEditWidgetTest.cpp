@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "ShownWidgetFixture.h"
+#include "editor/CodeEdit.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "editor/qt/QtBookmarkImages.h"
+#include "editor/qt/QtFontBackend.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtClipboard.h"
 
@@ -236,7 +238,7 @@ TEST_F(WidgetFixture, BookmarkImagesMayGoBeforeTheWidget)
 TEST_F(WidgetFixture, PastedTextTakesAnyLineEnd)
 {
     QtClipboard clipboard;
-    SetClipboardBackend(&clipboard);
+    IClipboard* previous = SetClipboardBackend(&clipboard);
     for (const QString& text : {QStringLiteral("x\ny"), QStringLiteral("x\r\ny"), QStringLiteral("x\ry")}) {
         SetText("1234\n");
         Edit().SetCaretXY({2, 1});
@@ -244,7 +246,7 @@ TEST_F(WidgetFixture, PastedTextTakesAnyLineEnd)
         QTest::keyClick(FWidget, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Edit().Lines().ToVector(), (std::vector<std::string>{"1x", "y234"})) << text.toStdString();
     }
-    SetClipboardBackend(nullptr);
+    SetClipboardBackend(previous);
 }
 
 TEST_F(WidgetFixture, DoubleClickSelectsAWord)
@@ -348,7 +350,7 @@ TEST_F(WidgetFixture, TheCaretBlinks)
 TEST_F(WidgetFixture, AColumnBlockSurvivesTheRealClipboard)
 {
     QtClipboard clipboard;
-    SetClipboardBackend(&clipboard);
+    IClipboard* previous = SetClipboardBackend(&clipboard);
     SetText("abcd\nefgh\nijkl\n");
     Edit().SetSelectionMode(smColumn);
     Edit().SetBlockBegin({2, 1});
@@ -368,7 +370,7 @@ TEST_F(WidgetFixture, AColumnBlockSurvivesTheRealClipboard)
     QTest::keyClick(&other, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(other.Editor().Lines()[0], "1bc234");
     EXPECT_EQ(other.Editor().Lines()[1], "5fg678");
-    SetClipboardBackend(nullptr);
+    SetClipboardBackend(previous);
 }
 
 // Files dropped from outside reach OnDropFiles, in order and at the drop point, while the editor
@@ -460,4 +462,24 @@ TEST_F(WidgetFixture, IncrementalPaintingMatchesAFullPaint)
     a = a.convertToFormat(QImage::Format_RGB32);
     b = b.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(a, b);
+}
+
+// A widget measures with the fonts installed where the process was put together and installs none
+// itself: a font backend a test put in place stays in place while widgets come and go.
+TEST(CodeEditWidget, UsesTheInstalledFontsAndInstallsNone)
+{
+    ASSERT_NE(QtFontBackend::Installed(), nullptr) << "the test main installs the desktop's fonts";
+    EXPECT_EQ(&FontBackend(), QtFontBackend::Installed());
+
+    TFixedCellFontBackend cells(7, 13);
+    IFontBackend* const previous = SetFontBackend(&cells);
+    {
+        CodeEditWidget own;
+        CodeEditWidget given(std::make_unique<TCodeEdit>());
+        EXPECT_EQ(&FontBackend(), &cells);
+        EXPECT_EQ(own.Editor().CellWidth(), 7);
+        EXPECT_EQ(given.Editor().CellWidth(), 7);
+    }
+    EXPECT_EQ(&FontBackend(), &cells);
+    SetFontBackend(previous);
 }

@@ -16,7 +16,7 @@ class CanvasFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        QtFontBackend& fonts = QtFontBackend::Install();
+        QtFontBackend& fonts = *QtFontBackend::Installed();
         TFont font;
         font.SetName("Courier New");
         font.SetSize(10);
@@ -25,7 +25,7 @@ protected:
         FImage = QImage(240, 40, QImage::Format_RGB32);
         FImage.fill(Qt::white);
     }
-    void TearDown() override { QtFontBackend::Install().DeleteFont(FFont); }
+    void TearDown() override { QtFontBackend::Installed()->DeleteFont(FFont); }
 
     template <typename F>
     void Paint(F&& Draw)
@@ -143,7 +143,7 @@ TEST_F(CanvasFixture, ANulIsABoxInItsCell)
 // then has the font and colours of before.
 TEST_F(CanvasFixture, RestoreDCTakesBackTheSavedState)
 {
-    QtFontBackend& fonts = QtFontBackend::Install();
+    QtFontBackend& fonts = *QtFontBackend::Installed();
     TFont font;
     font.SetName("Courier New");
     font.SetSize(10);

@@ -42,8 +42,7 @@ TEST(QtFontBackend, MeasuresCellsAndPitch)
     EXPECT_NE(proportional.AveCharWidth, proportional.MaxCharWidth);
 
     // The editor's own measurement through the installed backend.
-    IFontBackend* previous = &FontBackend();
-    SetFontBackend(&backend);
+    IFontBackend* previous = SetFontBackend(&backend);
     int cell, height;
     {
         TTextDrawer drawer(fsBold, courier);

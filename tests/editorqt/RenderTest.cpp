@@ -12,6 +12,7 @@ namespace {
 struct RenderResult {
     int Status = -1;
     std::string Error;
+    std::string Output;
 };
 
 RenderResult RunRenderTool(const QStringList& Args)
@@ -23,6 +24,7 @@ RenderResult RunRenderTool(const QStringList& Args)
         return r;
     r.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     r.Error = process.readAllStandardError().toStdString();
+    r.Output = process.readAllStandardOutput().toStdString();
     return r;
 }
 
@@ -92,6 +94,14 @@ TEST(Render, PaintsTheEditorIntoAPng)
     EXPECT_EQ(image.pixel(origin + QPoint(edgeX + 2, 6 * lh)), Rgb(clWindow));
     // The caret before the first character inverts the white margin.
     EXPECT_EQ(image.pixel(origin + QPoint(gutter + 1, lh / 2)), qRgb(0, 0, 0));
+}
+
+TEST(Render, HelpPrintsTheUsage)
+{
+    const RenderResult r = RunRenderTool({"--top", "3", "--help"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Output.rfind("usage: orvane-render [--size WxH]", 0), 0u) << r.Output;
+    EXPECT_NE(r.Output.find("--mark LINE,IMAGE"), std::string::npos);
 }
 
 TEST(Render, BadUsageFailsWithOneLine)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/CustomHighlighter.h"
+#include "highlighterbase/CustomHighlighter.h"
 
 // What the tests of the highlighters share: scanning one line into (text, attribute name) pairs,
 // a table-of-cases runner, and a generator of random lines.

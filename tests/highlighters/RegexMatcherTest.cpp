@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "RegexTestSupport.h"
 #include "highlighters/PageHighlighter.h"
@@ -247,4 +248,50 @@ TEST(RegexMatcher, RememberingFailuresChangesNoResult)
     }
     EXPECT_GT(compared, 10000);
     EXPECT_GT(matched, 3000);
+}
+
+// A damaged program is not refused when it is read: each try reports the fault where its walk
+// meets the bad node, with the message for the kind of damage, and a try that never gets there
+// matches as usual.
+TEST(RegexMatcher, ADamagedProgramIsReportedWhereTheWalkMeetsIt)
+{
+    using E = TRegexEngine;
+    constexpr uint8_t M = E::ProgramMagic;
+    constexpr const char* Pointers = "MatchPrim: Corrupted pointers";
+    constexpr const char* Memory = "MatchPrim: Memory corruption";
+    struct Case {
+        const char* What;
+        std::vector<uint8_t> Program;
+        const char* Message[3];  // for the texts "", "a" and "b"; nullptr: a match ending at 1
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"an opcode no program holds", {M, 17, 0, 0}, {Memory, Memory, Memory}},
+             {"a literal without its NUL", {M, E::opExactly, 0, 0, 'a'}, {Memory, Memory, Memory}},
+             {"a node whose next one is missing", {M, E::opNothing, 0, 0}, {Pointers, Pointers, Pointers}},
+             {"a repeat without its operand", {M, E::opStar, 0, 0}, {Pointers, Pointers, Pointers}},
+             {"a repeat of more than one character",
+              {M, E::opStar, 0, 6, E::opNothing, 0, 0, E::opEnd, 0, 0},
+              {"Internal foulup", "Internal foulup", "Internal foulup"}},
+             // "a" or a bad node: only the texts that get to the second alternative meet it.
+             {"a bad second alternative",
+              {M, E::opBranch, 0, 8, E::opExactly, 0, 11, 'a', 0, E::opBranch, 0, 6, 50, 0, 0, E::opEnd, 0, 0},
+              {Memory, nullptr, Memory}},
+         }) {
+        TRegexMatcher matcher(c.Program);
+        const char* texts[] = {"", "a", "b"};
+        for (size_t t = 0; t < 3; ++t) {
+            SCOPED_TRACE(std::string(c.What) + " against \"" + texts[t] + "\"");
+            matcher.Begin(texts[t]);
+            TRegexMatcher::TSlots slots{};
+            int end = -1;
+            const TRegexMatcher::TOutcome o = matcher.TryAt(0, slots, end);
+            if (c.Message[t]) {
+                EXPECT_EQ(o, TRegexMatcher::TOutcome::Corrupt);
+                EXPECT_STREQ(matcher.CorruptMessage(), c.Message[t]);
+            } else {
+                EXPECT_EQ(o, TRegexMatcher::TOutcome::Match);
+                EXPECT_EQ(end, 1);
+            }
+        }
+    }
 }

@@ -58,6 +58,15 @@ TEST(RegexTool, Errors)
     }
 }
 
+// "--help" alone prints the usage; after --dump it is an expression like any other.
+TEST(RegexTool, Help)
+{
+    const RunResult help = RunRegex("--help", "");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out.rfind("usage: orvane-regex [--dump] EXPR\n", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Err, "");
+}
+
 TEST(RegexTool, DumpsTheProgramFirst)
 {
     TRegexEngine engine;
@@ -82,10 +91,10 @@ TEST(RegexTool, ExpressionsThatLookLikeOptions)
     for (const Case& c : std::initializer_list<Case>{
              {"'--x'", "a--x\n--\n", "2:3\n-\n", nullptr},
              {"'--'", "x--\n-\n", "2:2\n-\n", nullptr},
-             {"'--help'", "--help\n", "1:6\n", nullptr},
              {"'--d.*p'", "--dump\n", "1:6\n", nullptr},
              {"--dump '--'", "--\n", "1:2\n", "--"},
              {"--dump --dump", "x--dump\n", "2:6\n", "--dump"},
+             {"--dump --help", "x--help\n", "2:6\n", "--help"},
          }) {
         const RunResult r = RunRegex(c.Args, c.Input);
         EXPECT_EQ(r.Status, 0) << c.Args;

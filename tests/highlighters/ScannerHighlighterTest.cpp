@@ -11,7 +11,7 @@
 
 #include "HighlighterTestSupport.h"
 #include "ScannerContract.h"
-#include "editor/HighlighterList.h"
+#include "highlighterbase/HighlighterList.h"
 #include "highlighters/CssHighlighter.h"
 #include "highlighters/HTMLHighlighter.h"
 #include "highlighters/HighlighterClasses.h"

@@ -108,6 +108,15 @@ TEST(TokDump, EmptyFileHasNoLines)
     EXPECT_EQ(RunTokDump("--lang css --count " + Quoted(file)).Out, "lines 0 tokens 0 bytes 0\n");
 }
 
+TEST(TokDump, HelpPrintsTheUsage)
+{
+    const RunResult r = RunTokDump("--lang x --help");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out.rfind("usage: orvane-tokdump --lang LANG", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("--count"), std::string::npos);
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST(TokDump, BadUsageAndUnreadableInputExitWithTwoAndOneLine)
 {
     const std::string file = TestSandbox::WriteFile("x.vbs", "x\n");

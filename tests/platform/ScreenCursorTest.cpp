@@ -16,11 +16,11 @@ TEST(ScreenCursor, HourGlassForTheLifetimeOfTheGuard)
     { THourGlass noBackend; }  // without a backend nothing happens
 
     RecordingCursor cursor;
-    SetScreenCursorBackend(&cursor);
+    IScreenCursor* previous = SetScreenCursorBackend(&cursor);
     {
         THourGlass busy;
         EXPECT_EQ(cursor.Shown, std::vector<TCursor>{TCursor::crHourGlass});
     }
-    SetScreenCursorBackend(nullptr);
+    SetScreenCursorBackend(previous);
     EXPECT_EQ(cursor.Shown, (std::vector<TCursor>{TCursor::crHourGlass, TCursor::crDefault}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/Exception.h"
 #include "platform/SysUtils.h"
@@ -94,4 +95,38 @@ TEST(SysUtils, TrimAndText)
     EXPECT_TRUE(StartsText("", "x"));
     EXPECT_TRUE(ContainsText("a Meta Generator", "META GENERATOR"));
     EXPECT_FALSE(ContainsText("\xE9", "\xC9"));  // ASCII case only
+}
+
+// Trimming and the blank-line test take every byte up to the blank, control characters included;
+// indentation is blanks and tabs only; MakeSpaces' blanks are the blank alone. A byte above 127 is
+// never blank in any of them, however a char is signed.
+TEST(SysUtils, TheKindsOfBlank)
+{
+    struct Case {
+        std::string text;
+        std::string trimmed;  // TrimView
+        bool blankText;
+        size_t indent;          // LeadingBlanksAndTabs
+        std::string unpadded;   // TrimBlanksAndTabs
+        bool allSpaces;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "", true, 0, "", true},
+             {"   ", "", true, 3, "", true},
+             {"\t", "", true, 1, "", false},
+             {" \t x y \t ", "x y", false, 3, "x y", false},
+             {"\f\tx\r", "x", false, 0, "\f\tx\r", false},  // a form feed is text to indentation
+             {std::string("\0 a", 3), "a", false, 0, std::string("\0 a", 3), false},
+             {"\r\n", "", true, 0, "\r\n", false},
+             {"\xA0", "\xA0", false, 0, "\xA0", false},
+             {" \xA0x\xFF ", "\xA0x\xFF", false, 1, "\xA0x\xFF", false},
+         }) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        EXPECT_EQ(TrimView(c.text), c.trimmed);
+        EXPECT_EQ(Trim(c.text), c.trimmed);
+        EXPECT_EQ(IsBlankText(c.text), c.blankText);
+        EXPECT_EQ(LeadingBlanksAndTabs(c.text), c.indent);
+        EXPECT_EQ(TrimBlanksAndTabs(c.text), c.unpadded);
+        EXPECT_EQ(IsAllSpaces(c.text), c.allSpaces);
+    }
 }

@@ -5,11 +5,12 @@
 
 #include "platform/ShellExecute.h"
 
-// The shell's "open" for tests: records what would have been opened, opens nothing.
+// The shell's "open" for tests: records what would have been opened, opens nothing. It stands in
+// for as long as it lives, then the shell it replaced opens again.
 class RecordingShell : public IShellExecute {
 public:
-    RecordingShell() { SetShellExecuteBackend(this); }
-    ~RecordingShell() override { SetShellExecuteBackend(nullptr); }
+    RecordingShell() { FPrevious = SetShellExecuteBackend(this); }
+    ~RecordingShell() override { SetShellExecuteBackend(FPrevious); }
     RecordingShell(const RecordingShell&) = delete;
     RecordingShell& operator=(const RecordingShell&) = delete;
 
@@ -20,4 +21,7 @@ public:
     }
 
     std::vector<std::string> Opened;
+
+private:
+    IShellExecute* FPrevious = nullptr;
 };

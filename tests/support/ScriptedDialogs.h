@@ -9,10 +9,11 @@
 // Dialogs for tests: each question takes the next scripted answer of its kind (or, when none is
 // left, the cancelling answer) and every call is recorded as one readable line:
 //   beep 16 | message "Caption" "Text" 3 | input "Caption" "Prompt" | open | save | folder | color | font
+// They answer for as long as they live, then the dialogs they replaced answer again.
 class ScriptedDialogs : public IDialogs {
 public:
-    ScriptedDialogs() { SetDialogsBackend(this); }
-    ~ScriptedDialogs() override { SetDialogsBackend(nullptr); }
+    ScriptedDialogs() { FPrevious = SetDialogsBackend(this); }
+    ~ScriptedDialogs() override { SetDialogsBackend(FPrevious); }
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
@@ -41,6 +42,7 @@ public:
     std::optional<TFont> ChooseFont(const TFont& Initial, bool FixedPitchOnly) override;
 
 private:
+    IDialogs* FPrevious = nullptr;
     std::vector<std::string> FCalls;
     std::vector<std::string> FMessages;
 };

@@ -7,12 +7,64 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "editor/FontBackend.h"
 #include "platform/AppPaths.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/RegistryStore.h"
+#include "platform/ScreenCursor.h"
+#include "platform/ShellExecute.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 std::string gProcessFolder;
 std::string gFolder;
+
+// The process-wide backends as installed (nullptr: the built-in default).
+struct TBackends {
+    IClipboard* Clipboard = nullptr;
+    IDialogs* Dialogs = nullptr;
+    IScreenCursor* Cursor = nullptr;
+    IShellExecute* Shell = nullptr;
+    IWindowMessages* Messages = nullptr;
+    IFontBackend* Fonts = nullptr;
+};
+TBackends gFound;
+
+// What a setter has installed, read by setting it back at once.
+template <typename T>
+T* Installed(T* (*Set)(T*))
+{
+    T* current = Set(nullptr);
+    Set(current);
+    return current;
+}
+
+TBackends InstalledBackends()
+{
+    TBackends b;
+    b.Clipboard = Installed(SetClipboardBackend);
+    b.Dialogs = Installed(SetDialogsBackend);
+    b.Cursor = Installed(SetScreenCursorBackend);
+    b.Shell = Installed(SetShellExecuteBackend);
+    b.Messages = Installed(SetWindowMessagesBackend);
+    b.Fonts = Installed(SetFontBackend);
+    return b;
+}
+
+void Install(const TBackends& Backends)
+{
+    SetClipboardBackend(Backends.Clipboard);
+    SetDialogsBackend(Backends.Dialogs);
+    SetScreenCursorBackend(Backends.Cursor);
+    SetShellExecuteBackend(Backends.Shell);
+    SetWindowMessagesBackend(Backends.Messages);
+    SetFontBackend(Backends.Fonts);
+    // The built-in clipboard lives as long as the process: what a test copied must not be there
+    // for the next one to paste.
+    if (!Backends.Clipboard)
+        Clipboard().SetData({});
+}
 
 std::string MakeTempFolder(const char* prefix)
 {
@@ -66,10 +118,13 @@ void TestSandbox::Enter()
     AppPaths::SetExeName(gFolder + "app/orvane");
     RegistryStore::UseMemoryStores(false);
     RegistryStore::ResetStores();
+    gFound = InstalledBackends();
+    Install(gFound);
 }
 
 void TestSandbox::Leave()
 {
+    Install(gFound);
     RegistryStore::ResetStores();
     std::error_code ec;
     if (!gFolder.empty())

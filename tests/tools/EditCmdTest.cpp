@@ -5,6 +5,7 @@
 
 #include "EditCmd.h"
 #include "support/TestSandbox.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -372,4 +373,13 @@ TEST(EditCmd, CopyAndPasteKeepZeroBytes)
          "lines 3\n|a\\x00b\n|a\\x00b\n|z\ncaret 1 3\nblock 1 3 1 3 line\ntop 1 left 1\nmodified 1\n"
          "undo urPaste line (1,2)-(20,2) \"\"\n"},
     });
+}
+
+TEST(EditCmd, HelpPrintsTheUsage)
+{
+    const ToolRunResult r = RunTool(ORVANE_EDITCMD_PATH, "--cols 5 --help", std::string());
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out.rfind("usage: orvane-editcmd [--cols N]", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("--tabwidth N"), std::string::npos);
+    EXPECT_EQ(r.Err, "");
 }

@@ -70,8 +70,6 @@ size_t BarIndex(TScrollBarKind Bar) { return Bar == TScrollBarKind::sbVertical ?
 
 CodeEditWidget::CodeEditWidget(QWidget* Parent) : QAbstractScrollArea(Parent)
 {
-    // The editor measures its font when it is created: the desktop's fonts must be there first.
-    QtFontBackend::Install();
     FEditor = std::make_unique<TCodeEdit>();
     Init();
 }
@@ -79,7 +77,6 @@ CodeEditWidget::CodeEditWidget(QWidget* Parent) : QAbstractScrollArea(Parent)
 CodeEditWidget::CodeEditWidget(std::unique_ptr<TCustomCodeEdit> Editor, QWidget* Parent)
     : QAbstractScrollArea(Parent), FEditor(std::move(Editor))
 {
-    QtFontBackend::Install();
     Init();
 }
 

@@ -24,11 +24,13 @@ class CodeEditWidget : public QAbstractScrollArea, public IEditHost {
     Q_OBJECT
 
 public:
+    // The editor core measures its font when it is created, so the desktop's fonts must be installed
+    // (QtFontBackend::Install, where the program, a tool or the test main is put together) before
+    // it, or it measures and draws with the wrong font. A widget never installs them itself: a
+    // backend a test put in place stays in place.
     // Shows a new editor core of its own.
     explicit CodeEditWidget(QWidget* Parent = nullptr);
-    // Shows Editor and owns it from now on. The desktop's fonts must have been installed
-    // (QtFontBackend::Install) before Editor was created, or it measures and draws with the
-    // wrong font.
+    // Shows Editor and owns it from now on.
     explicit CodeEditWidget(std::unique_ptr<TCustomCodeEdit> Editor, QWidget* Parent = nullptr);
     ~CodeEditWidget() override;
 

@@ -11,14 +11,11 @@
 #include <QStyle>
 
 #include "editor/qt/QtCanvas.h"
-#include "editor/qt/QtFontBackend.h"
 #include "platform/qt/QtKeyMap.h"
 #include "platform/qt/QtText.h"
 
 CompletionProposalForm::CompletionProposalForm() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
 {
-    // The form measures its rows with the desktop's fonts when it is created.
-    QtFontBackend::Install();
     // The form paints every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -29,7 +29,9 @@ public:
 
     // Installs one backend for the rest of the application's life (it goes with the application
     // object); later calls return it, installed again if another backend took its place. The
-    // first call also takes the system colours from the palette.
+    // first call also takes the system colours from the palette. Called once, after the
+    // application object exists, where the program, a tool or the test main is put together;
+    // widgets only use what is installed.
     static QtFontBackend& Install();
     // The installed backend, or null.
     static QtFontBackend* Installed();

@@ -1,0 +1,231 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "MessagesForm.h"
+#include "app/HighlighterChoice.h"
+#include "app/MRUFileList.h"
+#include "app/ProgramStart.h"
+#include "app/Settings.h"
+#include "app/TagInsertion.h"
+#include "app/uRegistry.h"
+#include "editor/CodeEdit.h"
+#include "editor/qt/QtBookmarkImages.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFormat.h"
+
+class CodeEditWidget;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class QtMRUMenu;
+class TCodeCompletionProposal;
+class TWindowMessageServer;
+namespace Ui {
+class TfrmEditor;
+}
+
+// The application's main window: documents in tabs, the menus, tool bars and palette, the
+// Inspector panel, the messages dock and the status bar. Creating it runs the whole start-up
+// (settings, recent files, the start-up document); showing it the first time opens the command
+// line's files (ProgramStart's ParamCount/ParamStr); closing it asks about modified documents and
+// writes the settings; destroying it stores the recent-files list.
+//
+// It publishes itself to other instances of the program under its class name and answers them:
+// the probe, the hand-over of a file to open, and the window's close message.
+//
+// Every handler runs on the window thread and shows a failure in a message box, as the message
+// loop does; none lets an exception reach Qt.
+class TfrmEditor : public QMainWindow, public IMessagesHost {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditor(QWidget* Parent = nullptr);
+    ~TfrmEditor() override;
+
+    // ---- documents ----------------------------------------------------------------------------
+    // The current document's editor; none when there is no document tab.
+    TCustomCodeEdit* CurrentEditor() override;
+    CodeEditWidget* CurrentEditorWidget() const;
+    int DocumentCount() const;
+    CodeEditWidget* DocumentEditor(int Index) const;
+    // A document's file path; empty for an untitled document.
+    std::string DocumentPath(int Index) const;
+    std::string DocumentCaption(int Index) const;
+    // How a document's file ends its lines; a new document's is LF.
+    TTextFormat DocumentFormat(int Index) const;
+    // 6 for an unchanged document, 34 once it has been changed.
+    int DocumentImage(int Index) const;
+
+    // Whether a document holds exactly this path (file names are case-sensitive).
+    bool IsFileOpen(const std::string& FileName) const;
+    void ActivateDocumentTab(const std::string& FileName);
+    // Opens FileName in a new tab, or (IsNew) creates an untitled document whose caption begins
+    // with FileName. A file that cannot be read leaves no tab behind: the failure is raised.
+    void OpenDocumentTab(const std::string& FileName, bool IsNew);
+    // A project by its extension, anything else as a document; then the current editor gets the
+    // focus.
+    void OpenFileByName(const std::string& FileName);
+    // Reads the file into the current editor through the load pipeline (tab expansion, tag case,
+    // the META GENERATOR line, Pretty HTML for HTML files), with its progress in status panel 0;
+    // a code-snippet file gets its mark and, when missing, its header. Then chooses the
+    // highlighter. When a save would write other bytes than the file holds, the document is
+    // marked modified and the messages window says what changed.
+    void LoadFileIntoEditor(const std::string& FileName);
+    // False when the user cancelled, or the document could not be saved.
+    bool CloseCurrentDocument();
+    bool CloseAllDocuments();
+    void ResetToUntitled();
+    // Saves the current editor to FileName (atomically; an HTML file is written unindented when
+    // the settings ask for it, in the same replacement). On failure the message is shown, the file
+    // on disk is left as it was and the document stays modified; false then.
+    bool SaveEditorToFile(const std::string& FileName);
+    // Save, or Save As for an untitled document; false when it was cancelled or failed.
+    bool SaveCurrentDocument();
+    bool SaveCurrentDocumentAs();
+    void UpdateModifiedPanel();
+
+    // ---- tag insertion ------------------------------------------------------------------------
+    // Puts Open + the selected text + Close into the current document in place of the selection
+    // ("|" in the parts places the caret); nothing without a document.
+    void InsertTag(const std::string& Open, const std::string& Close);
+    // The same, for texts that hold literal pieces (values the user typed).
+    void InsertTag(const TTagPieces& Open, const TTagPieces& Close);
+
+    // ---- highlighters and appearance ----------------------------------------------------------
+    THighlighterChoice& Highlighters() { return FHighlighters; }
+    void SetHighlighterByExt(const std::string& FileName);
+    void ApplyHighlighter(TCustomHighlighter& H);
+    void ApplyEditorSettings();
+
+    // ---- file associations --------------------------------------------------------------------
+    // Without Forced: asks to create the associations when they are missing. With Forced: writes
+    // them without asking and confirms.
+    void AssociateFileTypes(bool Forced);
+
+    // ---- messages -----------------------------------------------------------------------------
+    void AddMessage(int Line, int Column, const std::string& Text);
+    void ShowMessagesWindow();
+    QWidget* MessagesDockSite() override;
+    void ShowDock(bool Visible) override;
+
+    // ---- other state --------------------------------------------------------------------------
+    TpyxMRUFileList& MRUFileList() { return pyxMRUFileList; }
+    TCodeCompletionProposal& CompletionProposal() { return *cpHTML; }
+    const std::string& ProjectFileName() const { return FProjectFileName; }
+    int UntitledCounter() const { return FUntitledCounter; }
+    QLabel* StatusPanel(int Index) const;
+
+    // The answer to a message of another instance of the program. It runs on the message server's
+    // thread and only queues work for the window thread, so it is answered also while the window is
+    // busy.
+    intptr_t DefaultHandler(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+
+    // The dialogs' settings.
+    static TFileDialogSpec OpenDialog();
+    static TFileDialogSpec SaveDialog();
+
+    // ---- handlers bound by the form ------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void tmrUpdateTimer();
+    void Edit1Click();
+    void Tools1Click();
+    void pmnuEditorPopup();
+    void mnuInspectorClick();
+    void Exit1Click();
+    void About1Click();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Close1Click();
+    void CloseAll1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void SelectAll1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void InsertDate1Click();
+    void InsertFile1Click();
+    void btnURLClick();
+    void pgctlEditorChange();
+    void EditorChanged(TObject* Sender);
+    void EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void EditorMouseUp(TObject* Sender, TCustomCodeEdit::TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pyxMRUFileListMRUItemClick(TObject* Sender, const std::string& AFilename);
+    // Pretty HTML on the current document's lines.
+    void mnuPrettyHTMLClick();
+    void tbtnPrettyHTMLClick();
+    // The tag palette's handlers that build their text (the fixed ones are bound by a table).
+    void tbtnCodeClick();
+    void tbtnTableHeaderClick();
+    void tbtnRowSpanClick();
+    void tbtnColSpanClick();
+    void tbtnWidthClick();
+    // The insert-row button and the table-row menu: a row of as many cells as the sender's tag.
+    void CreateTableRow(QAction* Sender);
+
+protected:
+    bool event(QEvent* E) override;
+    void showEvent(QShowEvent* E) override;
+    void closeEvent(QCloseEvent* E) override;
+
+private:
+    // Runs a handler; a failure is shown in a message box and goes no further.
+    void Guard(const std::function<void()>& Handler);
+    void ConnectHandlers();
+    void SetupChrome();
+    void SetupRecentFiles();
+    // The standard edit actions: they act on the focused editor (else the current document's).
+    void StandardEditAction(TEditAction Action);
+    CodeEditWidget* EditActionTarget() const;
+    void SetDocumentImage(int Index, int Image);
+    void SetDocumentPath(int Index, const std::string& FileName);
+    void SetDocumentFormat(int Index, const TTextFormat& Format);
+    int IndexOfEditor(const TObject* Editor) const;
+    void ShowEditorPopup(CodeEditWidget* Widget, const QPoint& Pos);
+    void OpenWordAtCaret();
+    // Shift+Enter and Alt+Enter released in an editor.
+    void InsertTagsForEnter(uint16_t Key, TShiftState Shift);
+    void ConnectPalette();
+    // The template of new documents, when there is one.
+    std::string TemplateFileName() const;
+    // Opens the files other instances handed over, in the order they came.
+    void OpenHandedOverFiles();
+
+    std::unique_ptr<Ui::TfrmEditor> ui;
+    // Declared before everything that uses them, so that they go last.
+    THighlighterChoice FHighlighters;
+    // The bookmark images every document's gutter draws its marks from.
+    QtBookmarkImages imglstBookmarks{QtBookmarkImages::DocumentImages()};
+    std::unique_ptr<TCodeCompletionProposal> cpHTML;
+    std::unique_ptr<QtMRUMenu> FReopenAnchor;
+    TpyxMRUFileList pyxMRUFileList;
+    // Read once, when the program starts.
+    TPrettyHtmlOptions FPrettyHtmlOptions = ReadPrettyHtmlOptions();
+    TuRegistry uRegistryData{TRootKey::rkClassesRoot};
+    std::unique_ptr<TWindowMessageServer> FMessageServer;
+    // Files other instances handed over, opened in order once the command line's are open.
+    THandOverQueue FHandOvers;
+
+    QTimer* tmrUpdate = nullptr;
+    QComboBox* ZovComboColor = nullptr;
+    QLabel* FStatusPanels[3] = {};
+    std::string FProjectFileName;
+    int FUntitledCounter = 0;
+    bool FInspectorViewsCreated = false;
+    bool FShown = false;
+};
+
+// The running program's main window; none before it is created and after it is destroyed.
+extern TfrmEditor* frmEditor;

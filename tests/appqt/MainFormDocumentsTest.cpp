@@ -1,0 +1,318 @@
+// Opening and saving documents through the load pipeline and the unindent on save, and Pretty HTML
+// from the Tools menu and the tool bar, driven through the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "MainWindowFixture.h"
+#include "app/KivUtils.h"
+#include "app/LoadPipeline.h"
+#include "app/qt/MainForm.h"
+#include "app/qt/MessagesForm.h"
+#include "editor/qt/CodeEditWidget.h"
+#include "highlighters/MultiHighlighter.h"
+#include "platform/AppPaths.h"
+#include "platform/FileSystem.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+class MainFormDocuments : public MainWindowFixture {
+protected:
+    // The lines of the messages window; none when it was never shown.
+    static TLines Messages() { return frmMessages ? frmMessages->Memo().Lines().ToVector() : TLines{}; }
+};
+
+}  // namespace
+
+// The whole road of a page: opened with tabs, capitals and another editor's META line, it shows
+// with its tags in lower case, tabs as blanks, the program's META line and Pretty HTML's
+// indentation, marked changed, with what changed in the messages window; a tag from the palette
+// goes in; the page is saved with its CR LF line ends and without indentation (except in its
+// script) while the editor keeps it; opened again it comes back unchanged.
+TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
+{
+    // "The executable" carries the version block of this test binary.
+    std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), AppPaths::ExeName());
+    const std::string version = GetFileVersionString(AppPaths::ExeName(), 2);
+    ASSERT_FALSE(version.empty());
+    const std::string meta = "<meta name=\"GENERATOR\" content=\"Orvane - Version " + version + "\">";
+
+    const std::string page = TestSandbox::WriteFile("site/index.html",
+                                                    "<HTML>\r\n"
+                                                    "<HEAD>\r\n"
+                                                    "\t<META NAME=\"GENERATOR\" CONTENT=\"Old Editor 2.0\">\r\n"
+                                                    "\t<TITLE>Start Page</TITLE>\r\n"
+                                                    "</HEAD>\r\n"
+                                                    "<BODY BGCOLOR=\"#FFFFFF\">\r\n"
+                                                    "<TABLE WIDTH=\"100%\">\r\n"
+                                                    "<TR><TD>\tOne</TD></TR>\r\n"
+                                                    "</TABLE>\r\n"
+                                                    "<SCRIPT LANGUAGE=\"JavaScript\">\r\n"
+                                                    "\tIF (A) { B(); }\r\n"
+                                                    "</SCRIPT>\r\n"
+                                                    "</BODY>\r\n"
+                                                    "</HTML>\r\n");
+    Start({page});
+    ASSERT_EQ(W().DocumentCount(), 1);
+    EXPECT_EQ(Text(), (TLines{
+                          "<html>",
+                          "<head>",
+                          "  " + meta,
+                          "  <title>Start Page</title>",
+                          "</head>",
+                          "<body bgcolor=\"#FFFFFF\">",
+                          "<table width=\"100%\">",
+                          "  <tr><td>     One</td></tr>",
+                          "</table>",
+                          "<script language=\"JavaScript\">",
+                          "\tIF (A) { B(); }",
+                          "</script>",
+                          "</body>",
+                          "</html>",
+                      }));
+    EXPECT_EQ(Panel(0), "100 %");
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 34);
+    EXPECT_EQ(Messages(),
+              (TLines{"index.html (changed on opening): tag and attribute names changed case: 13 lines",
+                      "index.html (changed on opening): tabs replaced by blanks: 1 line",
+                      "index.html (changed on opening): META GENERATOR tag changed to name this program: 1",
+                      "index.html (changed on opening): indentation removed when saving: 2 lines"}));
+    EXPECT_FALSE(Editor().CanUndo());
+    EXPECT_EQ(Editor().Highlighter(), &W().Highlighters().MultiHighlighter1());
+
+    // "One" in bold from the palette.
+    Editor().SetCaretAndSelection({19, 8}, {16, 8}, {19, 8});
+    Trigger("tbtnBold");
+    EXPECT_EQ(Editor().Lines()[7], "  <tr><td>     <b>One</b></td></tr>");
+    EXPECT_TRUE(Editor().Modified());
+
+    Trigger("Save1");
+    EXPECT_EQ(ReadFileBytes(page),
+              "<html>\r\n"
+              "<head>\r\n" +
+                  meta +
+                  "\r\n"
+                  "<title>Start Page</title>\r\n"
+                  "</head>\r\n"
+                  "<body bgcolor=\"#FFFFFF\">\r\n"
+                  "<table width=\"100%\">\r\n"
+                  "<tr><td>     <b>One</b></td></tr>\r\n"
+                  "</table>\r\n"
+                  "<script language=\"JavaScript\">\r\n"
+                  "\tIF (A) { B(); }\r\n"
+                  "</script>\r\n"
+                  "</body>\r\n"
+                  "</html>\r\n");
+    EXPECT_EQ(Editor().Lines()[2], "  " + meta);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 6);
+    EXPECT_TRUE(Dialogs.Calls().empty());
+
+    // Opened again, the saved page comes back as it was shown, and as it is on disk.
+    const std::string saved = ReadFileBytes(page);
+    Restart({page});
+    EXPECT_EQ(Editor().Lines()[7], "  <tr><td>     <b>One</b></td></tr>");
+    EXPECT_EQ(Editor().Lines()[2], "  " + meta);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(0), 6);
+    Trigger("Save1");
+    EXPECT_EQ(ReadFileBytes(page), saved);
+}
+
+// A file's line ends are kept: LF, CR LF and CR files, with or without a last line end, come back
+// as they were; a file that mixes them opens as changed, says so, and is saved with the kind it
+// uses most.
+TEST_F(MainFormDocuments, LineEndsAreKept)
+{
+    struct Case {
+        const char* Name;
+        const char* Bytes;
+        const char* Saved;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"lf.txt", "a\nb\n", "a\nb\n", nullptr},
+             {"crlf.txt", "a\r\nb", "a\r\nb", nullptr},
+             {"cr.txt", "a\rb\r", "a\rb\r", nullptr},
+             {"mixed.txt", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n",
+              "mixed.txt (changed on opening): line ends saved as CR LF like the others: 1"},
+         }) {
+        if (frmMessages)
+            frmMessages->Memo().Lines().Clear();
+        const std::string path = TestSandbox::WriteFile(c.Name, c.Bytes);
+        Restart({path});
+        EXPECT_EQ(Editor().Modified(), c.Message != nullptr) << c.Name;
+        EXPECT_EQ(Messages(), c.Message ? TLines{c.Message} : TLines{}) << c.Name;
+        Trigger("Save1");
+        EXPECT_EQ(ReadFileBytes(path), c.Saved) << c.Name;
+    }
+}
+
+// The unindent belongs to HTML files (extension containing "HTM", in any case) and needs both
+// switches.
+TEST_F(MainFormDocuments, UnindentOnSaveFollowsTheSwitchesAndTheExtension)
+{
+    struct Case {
+        const char* Ini;
+        const char* SaveAs;
+        const char* Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "out.html", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "OUT.HTML", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "out.shtml", "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+             {"", "out.txt", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+             {"[Options]\r\nUnPrettyHTMLOnSave=0\r\n", "out.html", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+             {"[Options]\r\nUnindentOnSave=0\r\n", "out.html", "<ul>\r\n  <li>x</li>\r\n</ul>\r\n"},
+         }) {
+        WriteIni(c.Ini);
+        Restart({TestSandbox::WriteFile("in.html", "<ul>\r\n<li>x</li>\r\n</ul>\r\n")});
+        ASSERT_EQ(Text(), (TLines{"<ul>", "  <li>x</li>", "</ul>"})) << c.Ini;
+        const std::string target = TestSandbox::Folder() + c.SaveAs;
+        EXPECT_TRUE(W().SaveEditorToFile(target));
+        EXPECT_EQ(ReadFileBytes(target), c.Want) << c.Ini << c.SaveAs;
+        EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>x</li>", "</ul>"})) << c.Ini << c.SaveAs;
+        std::filesystem::remove(target);
+    }
+}
+
+// The unindented page is written in the one atomic replacement of the save: a failure leaves the
+// old page whole and the document modified, and the indented text never reaches the disk (a limit
+// that only the indented text would exceed does not stop the save).
+TEST_F(MainFormDocuments, TheUnindentedPageIsWrittenInOneAtomicSave)
+{
+    const std::string old = "<ul>\r\n<li>old</li>\r\n</ul>\r\n";
+    const std::string page = TestSandbox::WriteFile("index.html", old);
+    Start({page});
+    ASSERT_EQ(Text(), (TLines{"<ul>", "  <li>old</li>", "</ul>"}));
+    Editor().SetCaretXY({3, 2});
+    Type(Editor(), std::string(200, 'x'));
+    {
+        TFileSizeLimit limit(64);
+        EXPECT_FALSE(W().SaveCurrentDocument());
+    }
+    EXPECT_EQ(ReadFileBytes(page), old);
+    EXPECT_TRUE(Editor().Modified());
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    for (const auto& e : std::filesystem::directory_iterator(TestSandbox::Folder()))
+        EXPECT_EQ(e.path().filename().string().rfind(".index.html", 0), std::string::npos) << e.path();
+
+    const std::string unindented = "<ul>\r\n" + std::string(200, 'x') + "<li>old</li>\r\n</ul>\r\n";
+    {
+        TFileSizeLimit limit(unindented.size());
+        EXPECT_TRUE(W().SaveCurrentDocument());
+    }
+    EXPECT_EQ(ReadFileBytes(page), unindented);
+    EXPECT_FALSE(Editor().Modified());
+    EXPECT_EQ(Dialogs.Messages().size(), 1u);
+}
+
+// The settings are read at each opening; FixTags off leaves tabs, case and the META line, while
+// Pretty HTML still runs on HTML files. A one-line file shows 0 %.
+TEST_F(MainFormDocuments, TheLoadFollowsTheSettings)
+{
+    WriteIni("[Options]\r\nFixTags=0\r\n");
+    Start({TestSandbox::WriteFile("a.html", "<UL>\r\n\t<LI>A\r\n<META NAME=\"GENERATOR\" CONTENT=\"X\">\r\n")});
+    EXPECT_EQ(Text(), (TLines{"<UL>", "  <LI>A", "    <META NAME=\"GENERATOR\" CONTENT=\"X\">"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=1\r\nTabSize=2\r\nPrettyHTML=0\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("b.html", "<head>\r\n<td>\tx</td><td>y</td>\r\n</head>\r\n"));
+    EXPECT_EQ(Text(), (TLines{"<HEAD>", "<TD>  x</TD><TD>y</TD>",
+                              "<META NAME=\"GENERATOR\" CONTENT=\"Orvane - Version \"></HEAD>"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=1\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("c.htm", "<td>x</td><td>y</td>\r\n"));
+    EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", ""}));
+    EXPECT_EQ(Panel(0), "0 %");
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_FALSE(Editor().CanUndo());
+}
+
+// A code-snippet file gets a mark on its first line, and a description header when its first
+// line has none; the header makes the document modified.
+TEST_F(MainFormDocuments, SnippetFilesGetTheirMarkAndHeader)
+{
+    struct Case {
+        const char* Text;
+        TLines Want;
+        const char* ModifiedPanel;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"<b>Header</b>\r\n", {"<!--Snippet:Description goes here-->", "<b>Header</b>"}, "Modified"},
+             {"<!--Snippet: Top-->\r\n<b>x</b>\r\n", {"<!--Snippet: Top-->", "<b>x</b>"}, ""},
+             {"  ab \r\n", {"  ab "}, ""},
+         }) {
+        Restart({TestSandbox::WriteFile("top.bcn", c.Text)});
+        EXPECT_EQ(Text(), c.Want) << c.Text;
+        EXPECT_EQ(Panel(1), c.ModifiedPanel) << c.Text;
+        EXPECT_EQ(Editor().Modified(), *c.ModifiedPanel != '\0') << c.Text;
+        ASSERT_EQ(Editor().Marks().Count(), 1) << c.Text;
+        const TCodeEditMark* mark = Editor().Marks().Items(0);
+        EXPECT_EQ(mark->Line(), 1);
+        EXPECT_EQ(mark->Column(), 1);
+        EXPECT_EQ(mark->ImageIndex(), 12);
+        EXPECT_TRUE(mark->Visible());
+        EXPECT_FALSE(mark->IsBookmark());
+    }
+}
+
+// Pretty HTML from the Tools menu and the tool bar reformats the current document as one undoable
+// step that marks it changed; the steps before it stay.
+TEST_F(MainFormDocuments, PrettyHTMLFromTheMenuAndTheToolButton)
+{
+    WriteIni("[Options]\r\nPrettyHTML=0\r\n");
+    Start({TestSandbox::WriteFile("a.html", "<UL>\r\n<LI>a</LI>\r\n</UL>\r\n")});
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>a</li>", "</ul>"}));
+    Editor().SetCaretXY({6, 2});
+    Type(Editor(), "b");
+    ASSERT_TRUE(Editor().CanUndo());
+    Trigger("mnuPrettyHTML");
+    EXPECT_EQ(Text(), (TLines{"<ul>", "  <li>ab</li>", "</ul>"}));
+    EXPECT_TRUE(Editor().Modified());
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>ab</li>", "</ul>"}));
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<ul>", "<li>a</li>", "</ul>"}));
+
+    WriteIni("[Options]\r\nFixTagsOnOpen=2\r\n");
+    W().OpenFileByName(TestSandbox::WriteFile("b.txt", "<TD>x</TD><TD>y</TD>\r\n<DIV>\r\nz\r\n"));
+    Trigger("tbtnPrettyHTML");
+    EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", "", "<DIV>", "  z"}));
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(W().DocumentImage(1), 34);
+    Editor().Undo();
+    EXPECT_EQ(Text(), (TLines{"<TD>x</TD><TD>y</TD>", "<DIV>", "z"}));
+
+    // Without a document there is nothing to do.
+    Restart({});
+    ASSERT_EQ(W().DocumentCount(), 0);
+    Trigger("mnuPrettyHTML");
+    Trigger("tbtnPrettyHTML");
+}
+
+// Opening a page with a tab size of a hundred million in the settings file takes the default tab
+// size, at once; the editor's look ignores a gutter width and a right edge out of their ranges.
+TEST_F(MainFormDocuments, OutOfRangeSettingsDoNotReachTheEditor)
+{
+    WriteIni("[Options]\r\nTabSize=100000000\r\nGutterWidth=100000\r\nRightEdge=1000000000\r\n");
+    std::string page;
+    for (int i = 0; i < 40; ++i)
+        page += "\t<p>" + std::to_string(i) + "</p>\r\n";
+    const std::string path = Page("tabs.txt", page);
+    const auto start = std::chrono::steady_clock::now();
+    Start({path});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(W().DocumentCount(), 1);
+    ASSERT_EQ(Editor().Lines().Count(), 40);
+    EXPECT_EQ(Editor().Lines()[0], "     <p>0</p>");
+    EXPECT_EQ(Editor().RightEdge(), 80);
+    EXPECT_LE(Editor().Gutter().Width(), 100);
+}

@@ -1,0 +1,111 @@
+// Real-shaped pages opened with the default settings and saved: the file on disk changes only
+// where the load pipeline's rules say (tag and attribute names, tabs and indentation of markup
+// lines, the META GENERATOR line, Pretty HTML's paragraph and line-break rules), keeps its line
+// ends, and a page already in that form comes back byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "app/MarkupScanner.h"
+#include "app/qt/MessagesForm.h"
+#include "platform/AppPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/StringList.h"
+#include "app/KivUtils.h"
+#include "platform/CodePage.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+std::string Fixture(const std::string& Name) { return ReadFileBytes(std::string(ORVANE_TEST_DATA "/pages/") + Name); }
+
+std::string Replace(std::string Text, const std::string& From, const std::string& To)
+{
+    for (size_t p = Text.find(From); p != std::string::npos; p = Text.find(From, p + To.size()))
+        Text.replace(p, From.size(), To);
+    return Text;
+}
+
+// Every piece of the page whose bytes matter (values, script, style and text-area content,
+// comments, server blocks, PRE text), in order, leaving out the META GENERATOR lines whose
+// values the pipeline rewrites on purpose.
+std::vector<std::string> KeptContent(const std::string& Bytes)
+{
+    std::vector<std::string> kept;
+    TMarkupScanner scanner;
+    TMarkupLine scan;
+    for (const std::string_view line : TStrings::SplitLines(Bytes)) {
+        scanner.ScanLine(line, scan);
+        if (UpperCase(line).find("GENERATOR") != std::string::npos)
+            continue;
+        for (const TMarkupSpan& span : scan.Kept)
+            kept.emplace_back(line.substr(span.Begin, span.End - span.Begin));
+    }
+    return kept;
+}
+
+class PageRoundTrip : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // "The executable" carries the version block of this test binary, for the META line.
+        std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), AppPaths::ExeName());
+        Version = GetFileVersionString(AppPaths::ExeName(), 2);
+        ASSERT_FALSE(Version.empty());
+    }
+    // Opens the page as a user does, saves it without an edit, and gives back the bytes on disk.
+    std::string OpenAndSave(const std::string& Name, const std::string& Bytes, bool WantModified)
+    {
+        const std::string page = TestSandbox::WriteFile("site/" + Name, Bytes);
+        Restart({page});
+        EXPECT_EQ(Editor().Modified(), WantModified) << Name;
+        Trigger("Save1");
+        EXPECT_FALSE(Editor().Modified()) << Name;
+        return ReadFileBytes(page);
+    }
+
+    std::string Version;
+};
+
+}  // namespace
+
+TEST_F(PageRoundTrip, APageInTheProgramsFormComesBackByteForByte)
+{
+    const std::string clean = Replace(Fixture("clean.html"), "{{VERSION}}", Version);
+    EXPECT_EQ(OpenAndSave("clean.html", clean, false), clean);
+    EXPECT_TRUE(frmMessages == nullptr || frmMessages->Memo().Lines().Count() == 0);
+    // The same page with CR LF line ends, and with a last line end.
+    const std::string crlf = Replace(clean, "\n", "\r\n") + "\r\n";
+    EXPECT_EQ(OpenAndSave("crlf.html", crlf, false), crlf);
+}
+
+TEST_F(PageRoundTrip, PagesChangeOnlyWhereTheRulesSay)
+{
+    struct Case {
+        const char* Fixture;
+        const char* Expected;
+        // The "</P>" that closes a paragraph goes in as written, and is put in the page's tag
+        // case only at the next opening.
+        bool ClosesParagraphs;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"mixed.html", "mixed.saved.html", true},
+             {"page.php", "page.saved.php", false},
+         }) {
+        const std::string original = Fixture(c.Fixture);
+        const std::string saved = OpenAndSave(c.Fixture, original, true);
+        EXPECT_EQ(saved, Replace(Fixture(c.Expected), "{{VERSION}}", Version)) << c.Fixture;
+        EXPECT_EQ(KeptContent(saved), KeptContent(original)) << c.Fixture;
+        // Line ends as the file had them.
+        const bool crlf = original.find("\r\n") != std::string::npos;
+        EXPECT_EQ(saved.find(crlf ? "\n" : "\r"), crlf ? saved.find("\r\n") + 1 : std::string::npos) << c.Fixture;
+        // Opened again, the saved page is in the program's form.
+        const std::string again = Replace(saved, "</P>", "</p>");
+        EXPECT_EQ(OpenAndSave(c.Fixture, saved, c.ClosesParagraphs), again) << c.Fixture;
+        EXPECT_EQ(OpenAndSave(c.Fixture, again, false), again) << c.Fixture;
+    }
+}
