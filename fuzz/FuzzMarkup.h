@@ -16,12 +16,12 @@
 
 namespace fuzz {
 
-// The content of the page whose bytes no rewrite may change, in order; with SkipMeta, the values
-// of META tags are left out (the load pipeline rewrites, removes and inserts META GENERATOR tags
-// on purpose).
-inline std::vector<std::string> KeptContent(const TStrings& Lines, bool SkipMeta)
+// The content of the page whose bytes no rewrite may change, in order, as one text (a tag taken
+// out between two pieces joins them); with SkipMeta, the values of META tags are left out (the
+// load pipeline rewrites, removes and inserts META GENERATOR tags on purpose).
+inline std::string KeptContent(const TStrings& Lines, bool SkipMeta)
 {
-    std::vector<std::string> kept;
+    std::string kept;
     TMarkupScanner scanner;
     TMarkupLine scan;
     for (int i = 0; i < Lines.Count(); ++i) {
@@ -36,7 +36,7 @@ inline std::vector<std::string> KeptContent(const TStrings& Lines, bool SkipMeta
                 return span.Begin < m.End && span.End > m.Begin;
             });
             if (!inside)
-                kept.push_back(line.substr(span.Begin, span.End - span.Begin));
+                kept.append(line, span.Begin, span.End - span.Begin);
         }
     }
     return kept;

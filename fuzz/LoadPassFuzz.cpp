@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     options.Version = "1.2.3.4";
     TStringList lines;
     lines.SetText(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1));
-    const std::vector<std::string> before = fuzz::KeptContent(lines, true);
+    const std::string before = fuzz::KeptContent(lines, true);
     int lastPercent = -1;
     ProcessLoadedLines(lines, "page.html", options, [&](int Percent) {
         if (Percent <= lastPercent || Percent > 100)

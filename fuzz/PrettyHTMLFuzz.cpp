@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     options.BreakTerminators = (Data[0] & 16) != 0;
     TStringList lines;
     lines.SetText(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1));
-    const std::vector<std::string> before = fuzz::KeptContent(lines, false);
+    const std::string before = fuzz::KeptContent(lines, false);
     TPrettyReport report;
     const bool changed = PrettyFormatLines(lines, options, &report);
     if (fuzz::KeptContent(lines, false) != before)

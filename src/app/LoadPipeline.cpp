@@ -235,8 +235,9 @@ private:
     }
 
     // The META line goes directly in front of every head end tag of the head-end line, on that
-    // line; without its indentation when the line starts with the tag, or when what stands in
-    // front of the tag is text whose blanks count (PRE text). The line holds no other META line,
+    // line; without its indentation when the line starts with the tag, or when blanks in front
+    // of the tag could be text whose blanks count (kept content just before it, or PRE text on the
+    // line). The line holds no other META line,
     // and was not case-fixed after it.
     void InsertMetaLine()
     {
@@ -255,7 +256,7 @@ private:
                 return k.Begin < tag.Begin && k.End >= tag.Begin;
             });
             out.append(head, from, tag.Begin - from);
-            out.append(meta, lineStart || afterKept ? 2 : 0);
+            out.append(meta, lineStart || afterKept || !FScratch.Layout() ? 2 : 0);
             from = tag.Begin;
         }
         out.append(head, from);
