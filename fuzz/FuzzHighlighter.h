@@ -116,6 +116,32 @@ int FuzzHighlighter(const uint8_t* Data, size_t Size)
         Check(b.GetRange() == (k + 1 < lines.size() ? starts[k + 1] : last));
     }
 
+    // The range scan reads a line's tokens in one call and ends in the state the token walk ends
+    // in; skipping to a position stops at the token the walk finds there; a line read where it
+    // stands (with the NUL after it) gives the tokens of a kept copy.
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const TRange end = k + 1 < lines.size() ? starts[k + 1] : last;
+        b.SetRange(starts[k]);
+        b.SetLine(lines[k], static_cast<int>(k));
+        b.NextToEndOfLine();
+        Check(b.EndOfLine() && b.GetRange() == end);
+        // Skipping to a position stops at the token a walk finds there.
+        const int skipTo = static_cast<int>(lines[k].size() / 2);
+        b.SetRange(starts[k]);
+        b.SetLine(lines[k], static_cast<int>(k));
+        b.NextToPosition(skipTo);
+        size_t n = 0;
+        while (n < tokens[k].size() && tokens[k][n].Pos + static_cast<int>(tokens[k][n].Text.size()) <= skipTo)
+            ++n;
+        Check(b.EndOfLine() == (n == tokens[k].size()));
+        Check(b.EndOfLine() || b.GetTokenPos() == tokens[k][n].Pos);
+        const std::string kept(lines[k]);
+        b.SetRange(starts[k]);
+        b.SetLineInPlace(kept, static_cast<int>(k));
+        Check(SameTokens(Walk(b, kept), tokens[k]));
+        Check(b.GetRange() == end);
+    }
+
     // Any start range, as SetRange may be handed one; twice, for the same answer.
     for (const std::string_view line : lines) {
         a.SetRange(extraRange);

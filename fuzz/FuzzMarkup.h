@@ -25,7 +25,7 @@ inline std::string KeptContent(const TStrings& Lines, bool SkipMeta)
     TMarkupScanner scanner;
     TMarkupLine scan;
     for (int i = 0; i < Lines.Count(); ++i) {
-        const std::string& line = Lines[i];
+        const std::string_view line = Lines[i];
         scanner.ScanLine(line, scan);
         std::vector<TMarkupSpan> metas;
         for (const TMarkupTag& tag : scan.Tags)

@@ -4,7 +4,8 @@
 // Checks: compilation fails only with one of the engine's own messages; matching raises nothing
 // for a compiled program; the slots lie inside the text (up to its first NUL); and the engine's
 // answer equals a plain leftmost-first search that never remembers failures (when that search
-// finishes within its step limit), so remembering failures changes no result.
+// finishes within its step limit), so remembering failures changes no result; and searching tails
+// of the text again with the same engine gives what a fresh engine gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         if (plain.Matched)
             for (int i = 0; i < 10; ++i)
                 Check(plain.Slots.Start[i] == remembered.Slots.Start[i] && plain.Slots.End[i] == remembered.Slots.End[i]);
+    }
+
+    // The engine keeps what its tries found out about stretches of text; searching tails of the
+    // text, where those stretches stand at other places (and one at the start), gives what a
+    // fresh engine gives.
+    for (const size_t cut : {size_t(1), size_t(2), text.size() / 2}) {
+        if (cut > text.size())
+            continue;
+        const std::string_view tail = text.substr(cut);
+        TRegexEngine fresh;
+        fresh.SetExpression(expr);
+        bool again = false, want = false;
+        try {
+            again = engine.Exec(tail);
+            want = fresh.Exec(tail);
+        } catch (const Exception&) {
+            Fail("matching raised");
+        }
+        Check(again == want);
+        for (int i = 0; want && i < 10; ++i)
+            Check(engine.MatchPosition(i) == fresh.MatchPosition(i) && engine.MatchLength(i) == fresh.MatchLength(i));
     }
     return 0;
 }

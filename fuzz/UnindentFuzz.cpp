@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (unindented.Count() != lines.Count())
         fuzz::Fail("the unindent changed the number of lines");
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& a = lines[i];
-        const std::string& b = unindented[i];
+        const std::string_view a = lines[i];
+        const std::string_view b = unindented[i];
         if (b.size() > a.size() || a.compare(a.size() - b.size(), b.size(), b) != 0 ||
             a.find_first_not_of(" \t") < a.size() - b.size())
             fuzz::Fail("the unindent took more than leading blanks and tabs");

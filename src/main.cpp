@@ -2,20 +2,29 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/ProgramIcons.h"
 #include "app/qt/ProgramMain.h"
 #include "app/ProgramStart.h"
 #include "editor/qt/QtFontBackend.h"
 #include "highlighters/HighlighterClasses.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/IconSource.h"
+#include "platform/InputJournal.h"
 #include "platform/ScreenCursor.h"
 #include "platform/ShellExecute.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtContextMenuUI.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtIconSource.h"
+#include "platform/qt/QtInputJournal.h"
 #include "platform/qt/QtScreenCursor.h"
+#include "platform/qt/QtShellDesktop.h"
 #include "platform/qt/QtShellExecute.h"
+#include "platform/qt/QtShellTypeInfo.h"
 #include "platform/qt/QtWindowMessages.h"
+#include "platform/qt/QtWindowThread.h"
 
 namespace {
 
@@ -29,10 +38,24 @@ public:
         SetDialogsBackend(&FDialogs);
         SetWindowMessagesBackend(&FMessages);
         SetShellExecuteBackend(&FShell);
+        SetInputJournalBackend(&FJournal);
+        SetWindowThreadBackend(&FWindowThread);
+        SetShellTypeInfoBackend(&FShellTypes);
+        SetShellDesktopBackend(&FShellDesktop);
+        SetContextMenuUIBackend(&FContextMenu);
+        SetIconSourceBackend(&FIcons);
         QtFontBackend::Install();
+        // Every window shows the program's own icon.
+        QApplication::setWindowIcon(FIcons.ProgramIcon());
     }
     ~TBackends()
     {
+        SetIconSourceBackend(nullptr);
+        SetContextMenuUIBackend(nullptr);
+        SetShellDesktopBackend(nullptr);
+        SetShellTypeInfoBackend(nullptr);
+        SetWindowThreadBackend(nullptr);
+        SetInputJournalBackend(nullptr);
         SetShellExecuteBackend(nullptr);
         SetWindowMessagesBackend(nullptr);
         SetDialogsBackend(nullptr);
@@ -48,6 +71,12 @@ private:
     QtDialogs FDialogs;
     QtWindowMessages FMessages;
     QtShellExecute FShell;
+    QtWindowThread FWindowThread;
+    QtShellTypeInfo FShellTypes;
+    QtShellDesktop FShellDesktop;
+    QtContextMenuUI FContextMenu;
+    QtInputJournal FJournal;
+    QtIconSource FIcons{QString::fromLatin1(ProgramIconFolder)};
 };
 
 }  // namespace

@@ -115,7 +115,7 @@ TTokDumpTotals TokDump(TCustomHighlighter& Highlighter, const TStrings& Lines, i
     if (Out)
         out = std::make_unique<TOutBuffer>(Out);
     for (int i = 0; i < count; ++i) {
-        const std::string& stored = Lines[i];
+        const std::string_view stored = Lines[i];
         totals.Bytes += stored.size();
         const std::string_view text = expand ? expand(stored, TabWidth, expanded) : std::string_view(stored);
         const TRange range = ranges[static_cast<size_t>(i)];

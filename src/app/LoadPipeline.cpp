@@ -1,6 +1,7 @@
 #include "LoadPipeline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "HighlighterChoice.h"
@@ -29,8 +30,8 @@ struct TLineFix {
 };
 
 // Puts the names Scan found in L into the case mode, and every tab outside the content Scan
-// keeps into TabSize blanks.
-TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode)
+// keeps into TabSize blanks. Scratch is a buffer that the expansion may take over and give back.
+TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode, std::string& Scratch)
 {
     TLineFix fix;
     if (TagCaseMode == TagCaseLower || TagCaseMode == TagCaseUpper)
@@ -42,26 +43,28 @@ TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, in
                     fix.CaseChanged = true;
                 }
             }
-    if (TabSize <= 0 || L.find('\t') == std::string::npos)
+    size_t tab = TabSize > 0 ? L.find('\t') : std::string::npos;
+    if (tab == std::string::npos)
         return fix;
     const size_t indentEnd = LeadingBlanksAndTabs(L);
-    std::string expanded;
-    expanded.reserve(L.size() + static_cast<size_t>(TabSize) * 4);
+    Scratch.clear();
+    size_t from = 0;
     auto kept = Scan.Kept.begin();
-    for (size_t i = 0; i < L.size(); ++i) {
-        while (kept != Scan.Kept.end() && kept->End <= i)
+    for (; tab != std::string::npos; tab = L.find('\t', tab + 1)) {
+        while (kept != Scan.Kept.end() && kept->End <= tab)
             ++kept;
-        const bool inKept = kept != Scan.Kept.end() && kept->Begin <= i;
-        if (L[i] == '\t' && !inKept) {
-            expanded.append(static_cast<size_t>(TabSize), ' ');
-            fix.TabsExpanded = true;
-            fix.TabsInText = fix.TabsInText || i > indentEnd;
-        } else {
-            expanded += L[i];
-        }
+        if (kept != Scan.Kept.end() && kept->Begin <= tab)
+            continue;
+        Scratch.append(L, from, tab - from);
+        Scratch.append(static_cast<size_t>(TabSize), ' ');
+        from = tab + 1;
+        fix.TabsExpanded = true;
+        fix.TabsInText = fix.TabsInText || tab > indentEnd;
     }
-    if (fix.TabsExpanded)
-        L = std::move(expanded);
+    if (fix.TabsExpanded) {
+        Scratch.append(L, from);
+        L.swap(Scratch);
+    }
     return fix;
 }
 
@@ -105,7 +108,9 @@ std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLin
     return tags;
 }
 
-// The per-line pass over the lines of one load.
+// The per-line pass over the lines of one load. The fixed lines are written into a list of their
+// own in one pass, from the first line that changes on, and replace the lines at the end; a page
+// that needs no fixing is not copied.
 class TTagFixer {
 public:
     TTagFixer(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress, TLoadReport& Report,
@@ -120,12 +125,11 @@ public:
     void Run()
     {
         const int count = FLines.Count();
-        // Lines move up over deleted ones as the pass goes, so that a deletion costs nothing more
-        // than the lines written anyway.
-        int kept = 0;
         std::string line;
         for (int r = 0; r < count; ++r) {
-            line = FLines[r];
+            // The index the line gets: lines that go are not written.
+            const int kept = FWriting ? FOut.Count() : r;
+            line.assign(FLines[r]);
             const TMarkupState before = FState.Scanner.State();
             FState.Scanner.ScanLine(line, FState.Line);
             // Which rules apply is known before tab expansion moves the tags.
@@ -137,7 +141,7 @@ public:
             }
             if (FSaveUnindents && UnindentLength(line, FState.Line) > 0)
                 ++FReport.Unindented;
-            const TLineFix fix = FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode);
+            const TLineFix fix = FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText);
             if (fix.CaseChanged)
                 ++FReport.TagCaseLines;
             // A tab in the indentation of a line of markup is taken out again by the unindent on
@@ -145,19 +149,24 @@ public:
             if (fix.TabsExpanded && (!FSaveUnindents || !FState.Line.Layout() || fix.TabsInText))
                 ++FReport.TabLines;
 
-            if ((meta || head) && !ApplyMetaRules(line, before, fix, kept, meta))
+            if ((meta || head) && !ApplyMetaRules(line, before, fix, kept, meta)) {
+                StartWriting(r);
                 continue;
+            }
 
-            if (kept != r || line != FLines[kept])
-                FLines.Put(kept, line);
+            if (!FWriting && line != FLines[r])
+                StartWriting(r);
+            if (FWriting)
+                FOut.Add(line);
             ShowProgress(kept, kept + (count - r) - 1);
-            ++kept;
         }
-        while (FLines.Count() > kept)
-            FLines.Delete(FLines.Count() - 1);
 
-        if (!FMetaDone && FHeadEnd >= 0 && FOptions.UpdateGenerator)
+        if (!FMetaDone && FHeadEnd >= 0 && FOptions.UpdateGenerator) {
+            StartWriting(count);
             InsertMetaLine();
+        }
+        if (FWriting)
+            FLines.Assign(std::move(FOut));
     }
 
 private:
@@ -241,7 +250,7 @@ private:
     // and was not case-fixed after it.
     void InsertMetaLine()
     {
-        const std::string& head = FLines[FHeadEnd];
+        const std::string_view head = FOut[FHeadEnd];
         const std::string meta = MetaGeneratorLine(FOptions.Version);
         const bool lineStart = TrimLeadingBlanks(head).rfind("</HEAD", 0) == 0;
         TMarkupScanner scanner;
@@ -260,13 +269,25 @@ private:
             from = tag.Begin;
         }
         out.append(head, from);
-        FLines.Put(FHeadEnd, out);
+        FOut.Put(FHeadEnd, out);
         FReport.GeneratorInserted = true;
+    }
+
+    // From line Index on, lines are written to the output; the unchanged ones before it are copied.
+    void StartWriting(int Index)
+    {
+        if (FWriting)
+            return;
+        FWriting = true;
+        for (int k = 0; k < Index; ++k)
+            FOut.Add(FLines[k]);
     }
 
     void ShowProgress(int Index, int Last)
     {
-        const int percent = CalcPercent(Index, Last);
+        // CalcPercent in whole numbers, as it comes out for whole numbers, without a division in
+        // floating point for every line.
+        const int percent = Index <= 0 || Last <= 0 ? 0 : static_cast<int>(static_cast<int64_t>(Index) * 100 / Last);
         if (percent == FLastPercent)
             return;
         FLastPercent = percent;
@@ -282,6 +303,9 @@ private:
     std::string FMetaLine;
     TTagFixState FState;
     TMarkupLine FScratch;
+    std::string FScratchText;
+    TStringList FOut;
+    bool FWriting = false;
     bool FMetaDone = false;
     int FHeadEnd = -1;
     TMarkupState FHeadEndState;
@@ -293,7 +317,8 @@ private:
 std::string FixTagCaseInLine(std::string L, int TabSize, int TagCaseMode, TTagFixState& State)
 {
     State.Scanner.ScanLine(L, State.Line);
-    FixScannedLine(L, State.Line, TabSize, TagCaseMode);
+    std::string scratch;
+    FixScannedLine(L, State.Line, TabSize, TagCaseMode, scratch);
     return L;
 }
 

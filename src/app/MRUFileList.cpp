@@ -237,7 +237,7 @@ void TpyxMRUFileList::AddItem(const std::string& Path)
             FItems.Add(Path);
         TrimToMaximum();
     } else {
-        const std::string kept = FItems[i];
+        const std::string kept(FItems[i]);
         FItems.Delete(i);
         if (FAddToTop)
             FItems.Insert(0, kept);
@@ -280,9 +280,9 @@ bool TpyxMRUFileList::Load()
         TStringList lines;
         file.ReadSectionValues(FAutoSaveKey, lines);
         for (int i = 0; i < lines.Count(); ++i) {
-            const std::string& line = lines[i];
+            const std::string_view line = lines[i];
             const size_t eq = line.find('=');
-            FItems.Add(eq == std::string::npos ? line : line.substr(eq + 1));
+            FItems.Add(eq == std::string_view::npos ? line : line.substr(eq + 1));
         }
     }
     PopulateMenu();
@@ -343,8 +343,9 @@ int TpyxMRUFileList::AddEntries(IMRUMenu& Menu, int Index, std::vector<TCreated>
 {
     for (int i = 0; i < FItems.Count(); ++i) {
         const std::string prefix = AcceleratorPrefix(i);
-        auto entry = std::make_unique<TMRUMenuItem>(this, i + 1, prefix + FItems[i]);
-        entry->Caption = DisplayCaption(prefix, FItems[i]);
+        const std::string item(FItems[i]);
+        auto entry = std::make_unique<TMRUMenuItem>(this, i + 1, prefix + item);
+        entry->Caption = DisplayCaption(prefix, item);
         FireCreateItem(entry.get());
         const int number = entry->ItemNumber();
         entry->SetMenuItem(Menu.Insert(Index++, entry->Caption, [this, number] { ItemClick(number); }));
@@ -438,10 +439,11 @@ void TpyxMRUFileList::RemoveObsoleteItems()
     bool removed = false;
     for (int i = FItems.Count() - 1; i >= 0; --i) {
         bool obsolete = false;
+        const std::string item(FItems[i]);
         if (OnRemoveObsolete.Assigned())
-            FireRemoveObsolete(FItems[i], obsolete);
+            FireRemoveObsolete(item, obsolete);
         else
-            obsolete = !FileExists(FItems[i]);
+            obsolete = !FileExists(item);
         if (obsolete) {
             FItems.Delete(i);
             removed = true;

@@ -1,6 +1,7 @@
 #include "MarkupScanner.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/CodePage.h"
 
@@ -12,6 +13,21 @@ constexpr size_t npos = std::string_view::npos;
 // the line ends; other control characters are part of a name or value.
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The characters that end the runs the scan reads most (names, attribute names, bare values),
+// looked up in one table: every byte of every tag passes through these loops.
+enum : uint8_t { Space = 1, Slash = 2, Greater = 4, Equals = 8 };
+constexpr std::array<uint8_t, 256> CharClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+        if (IsMarkupSpace(static_cast<char>(c)))
+            classes[static_cast<size_t>(c)] |= Space;
+    classes['/'] |= Slash;
+    classes['>'] |= Greater;
+    classes['='] |= Equals;
+    return classes;
+}();
+inline bool IsAny(char c, uint8_t Classes) { return (CharClasses[static_cast<unsigned char>(c)] & Classes) != 0; }
 
 // The modes in which a blank is part of the page's content rather than of its layout.
 bool KeptState(const TMarkupState& S)
@@ -191,7 +207,7 @@ private:
     size_t InTagName(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '/' && L[j] != '>')
+        while (j < L.size() && !IsAny(L[j], Space | Slash | Greater))
             ++j;
         if (j < L.size())
             NameDone(j);
@@ -205,10 +221,11 @@ private:
         if (FTag >= 0)
             O.Tags[static_cast<size_t>(FTag)].NameEnd = End;
         const std::string_view name = L.substr(FNameBegin, End - FNameBegin);
+        // Most names have none of the lengths looked for.
         for (const TElementName& e : RawElements)
-            if (SameText(name, e.Name))
+            if (name.size() == e.Name.size() && SameText(name, e.Name))
                 S.TagRaw = e.Raw;
-        S.TagPre = SameText(name, "PRE") || SameText(name, "LISTING");
+        S.TagPre = (name.size() == 3 && SameText(name, "PRE")) || (name.size() == 7 && SameText(name, "LISTING"));
         S.Mode = TMarkupMode::InTag;
     }
 
@@ -235,7 +252,7 @@ private:
     size_t InTag(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && (IsMarkupSpace(L[j]) || L[j] == '/'))
+        while (j < L.size() && IsAny(L[j], Space | Slash))
             ++j;
         if (j == L.size())
             return j;
@@ -250,7 +267,7 @@ private:
     size_t InAttrName(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '/' && L[j] != '>' && L[j] != '=')
+        while (j < L.size() && !IsAny(L[j], Space | Slash | Greater | Equals))
             ++j;
         O.Names.push_back({I, j});
         if (j == L.size())
@@ -324,7 +341,7 @@ private:
     size_t InBareValue(size_t I)
     {
         size_t j = I;
-        while (j < L.size() && !IsMarkupSpace(L[j]) && L[j] != '>' && !ServerBlockAt(j))
+        while (j < L.size() && !(IsAny(L[j], Space | Greater) || (L[j] == '<' && ServerBlockAt(j))))
             ++j;
         Keep(I, j);
         if (j == L.size())

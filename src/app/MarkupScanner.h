@@ -101,7 +101,7 @@ private:
 
 // The characters that separate names and attributes in markup (and only these: any other byte,
 // a control character included, belongs to the name or text it stands in).
-inline bool IsMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n'; }
+constexpr bool IsMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n'; }
 
 // Whether the tag's name is Name (given in capitals), compared without case.
 bool TagNameIs(std::string_view Line, const TMarkupTag& Tag, std::string_view Name);

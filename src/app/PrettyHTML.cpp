@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,65 @@ constexpr size_t ParagraphEnd = 3;                       // "</P>" among the ter
 // Script and server elements never count: their opening line belongs to the block it opens.
 constexpr uint32_t ScriptTags = (1u << 8) | (1u << 15);  // "<SCRIPT" and "<SERVER"
 
-// S in capitals, in Buffer (at least S's size).
-std::string_view Upper(std::string_view S, char* Buffer)
+// A text of at most 16 characters held as two numbers and its length, so that the tables are
+// searched by comparing numbers: every tag of every line is looked up in them.
+struct TPackedText {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+    size_t Size = 0;
+    bool operator==(const TPackedText&) const = default;
+};
+
+// S (at most 16 characters) in capitals, packed.
+constexpr TPackedText PackUpper(std::string_view S)
 {
-    for (size_t k = 0; k < S.size(); ++k)
-        Buffer[k] = AsciiUpper(S[k]);
-    return {Buffer, S.size()};
+    TPackedText p;
+    p.Size = S.size();
+    for (size_t k = 0; k < S.size(); ++k) {
+        const char c = AsciiUpper(S[k]);
+        (k < 8 ? p.Low : p.High) |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * (k % 8));
+    }
+    return p;
+}
+
+constexpr std::array<TPackedText, OpeningTags.size()> OpeningKeys = [] {
+    std::array<TPackedText, OpeningTags.size()> keys{};
+    for (size_t t = 0; t < OpeningTags.size(); ++t)
+        keys[t] = PackUpper(OpeningTags[t].substr(1));
+    return keys;
+}();
+constexpr std::array<TPackedText, BreakTerminators.size()> TerminatorKeys = [] {
+    std::array<TPackedText, BreakTerminators.size()> keys{};
+    for (size_t k = 0; k < BreakTerminators.size(); ++k)
+        keys[k] = PackUpper(BreakTerminators[k]);
+    return keys;
+}();
+constexpr TPackedText ParagraphKey = PackUpper("P");
+
+// For each length up to 16, the entries of a table that have it (bit t for entry t): a name is
+// compared with those only.
+template <size_t N>
+constexpr std::array<uint32_t, 17> EntriesByLength(const std::array<TPackedText, N>& Keys)
+{
+    std::array<uint32_t, 17> byLength{};
+    for (size_t t = 0; t < N; ++t)
+        byLength[Keys[t].Size] |= 1u << t;
+    return byLength;
+}
+constexpr std::array<uint32_t, 17> OpeningByLength = EntriesByLength(OpeningKeys);
+constexpr std::array<uint32_t, 17> TerminatorsByLength = EntriesByLength(TerminatorKeys);
+
+// The entries of Keys (those in Candidates) equal to Text, as bits.
+template <size_t N>
+uint32_t Matches(const TPackedText& Text, const std::array<TPackedText, N>& Keys, uint32_t Candidates)
+{
+    uint32_t found = 0;
+    for (; Candidates != 0; Candidates &= Candidates - 1) {
+        const int t = std::countr_zero(Candidates);
+        if (Text == Keys[static_cast<size_t>(t)])
+            found |= 1u << t;
+    }
+    return found;
 }
 
 // What a line holds of the tables, from its scan: the block tags that occur in their opening and
@@ -60,31 +114,31 @@ struct TTagScan {
         size_t Pos;  // of the tag's "<" in the line
     };
     std::vector<THit> Hits;  // terminators, in the order of their positions
+    uint32_t HitKinds = 0;   // bit k: BreakTerminators[k] is among the hits
 
     void Run(std::string_view Line, const TMarkupLine& Scan)
     {
         Opening = Closing = 0;
         ParagraphStart = ParagraphStop = false;
         Hits.clear();
+        HitKinds = 0;
         for (const TMarkupTag& tag : Scan.Tags) {
             // No table entry is longer than 11 characters: longer names and tags need no look.
-            char upper[12];
             const size_t nameSize = tag.NameEnd - tag.NameBegin;
             if (nameSize <= 8) {
-                const std::string_view name = Upper(Line.substr(tag.NameBegin, nameSize), upper);
-                uint32_t& found = tag.Closing ? Closing : Opening;
-                for (size_t t = 0; t < OpeningTags.size(); ++t)
-                    if (name == OpeningTags[t].substr(1))
-                        found |= 1u << t;
-                if (name == "P")
+                const TPackedText name = PackUpper(Line.substr(tag.NameBegin, nameSize));
+                (tag.Closing ? Closing : Opening) |= Matches(name, OpeningKeys, OpeningByLength[nameSize]);
+                if (name == ParagraphKey)
                     (tag.Closing ? ParagraphStop : ParagraphStart) = true;
             }
             if (tag.End == std::string_view::npos || tag.End - tag.Begin > 11)
                 continue;
-            const std::string_view text = Upper(Line.substr(tag.Begin, tag.End - tag.Begin), upper);
-            for (size_t k = 0; k < BreakTerminators.size(); ++k)
-                if (text == BreakTerminators[k])
-                    Hits.push_back({static_cast<uint32_t>(k), tag.Begin});
+            const TPackedText text = PackUpper(Line.substr(tag.Begin, tag.End - tag.Begin));
+            // A tag text is at most one terminator.
+            if (const uint32_t k = Matches(text, TerminatorKeys, TerminatorsByLength[text.Size]); k != 0) {
+                Hits.push_back({static_cast<uint32_t>(std::countr_zero(k)), tag.Begin});
+                HitKinds |= k;
+            }
         }
         Opening &= ~ScriptTags;
         Closing &= ~ScriptTags;
@@ -124,41 +178,62 @@ struct TBrokenLine {
             b -= N;
     }
     void BreakAt(size_t Pos) { Breaks.insert(std::upper_bound(Breaks.begin(), Breaks.end(), Pos), Pos); }
-    // The line as the lines it is broken into.
-    void AppendPieces(std::vector<std::string>& Out) const
+    // Adds the line to Out as the lines it is broken into.
+    void AddPieces(TStrings& Out) const
     {
+        const std::string_view text = Text;
         size_t from = 0;
         for (const size_t b : Breaks) {
-            Out.emplace_back(Text, from, b - from);
+            Out.Add(text.substr(from, b - from));
             from = b;
         }
-        Out.emplace_back(Text, from);
+        Out.Add(text.substr(from));
     }
 };
 
 // One run of Pretty HTML over a list. The depth, the open paragraph and the bracketed stretch
 // carry from line to line; FormatLine takes each line through the steps below, in their order.
+// The result is written into a list of its own in one pass, from the first line that changes on,
+// and replaces the lines at the end; a page that is pretty already is not copied.
 class TPrettyFormatter {
 public:
     TPrettyFormatter(TStrings& Lines, const TPrettyHtmlOptions& Options) : FLines(Lines), FOptions(Options) {}
 
-    // Formats every line, then refills the list when lines were broken. True when the text changed.
+    // Formats every line, then puts the result in the list. True when the text changed.
     bool Run(TPrettyReport& Report)
     {
         const int count = FLines.Count();
         for (int i = 0; i < count; ++i)
             FormatLine(i);
-        Refill(count);
+        if (FChanged) {
+            // Where lines were broken, the page does not begin with a blank line.
+            if (FReport.Breaks + FReport.ParagraphsClosed > 0 && FOut.Count() > 0 &&
+                std::all_of(FOut[0].begin(), FOut[0].end(), IsMarkupSpace)) {
+                FOut.Delete(0);
+                FReport.BlankFirstLineRemoved = true;
+            }
+            FLines.Assign(std::move(FOut));
+        }
         Report = FReport;
         return FChanged;
     }
 
 private:
-    // One line on its way through the steps.
+    // One line on its way through the steps; one of them is reused from line to line, so that its
+    // buffers are too.
     struct TLineWork {
-        explicit TLineWork(const std::string& Line) : Source(Line) {}
+        void Reset(std::string_view Line)
+        {
+            Source = Line;
+            Trimmed = {};
+            Lead = Indent = Prefix = 0;
+            DepthBefore = 0;
+            Layout = false;
+            Out.Text.clear();
+            Out.Breaks.clear();
+        }
 
-        const std::string& Source;
+        std::string_view Source;
         std::string_view Trimmed;  // Source without blanks and control characters at both ends
         size_t Lead = 0;           // where Trimmed starts in Source
         size_t Indent = 0;         // the blanks put in front of Trimmed
@@ -172,10 +247,11 @@ private:
 
     void FormatLine(int I)
     {
-        const std::string& source = FLines[I];
+        const std::string_view source = FLines[I];
         FScanner.ScanLine(source, FMarkup);
         FScan.Run(source, FMarkup);
-        TLineWork w(source);
+        TLineWork& w = FWork;
+        w.Reset(source);
         TrimAndIndent(w);
         // From a line whose markup holds "[" to the one holding "]", the tags are not counted and
         // the lines before that last one keep their text.
@@ -190,8 +266,10 @@ private:
             BreakAfterTerminators(w);
         if (FScan.ParagraphStop || w.Prefix > 0)
             FInParagraph = false;
-        if (!w.Layout || FInBracket)
+        if (!w.Layout || FInBracket) {
+            Keep(I);
             return;
+        }
         Outdent(w);
         WriteBack(I, w);
     }
@@ -212,15 +290,12 @@ private:
             from = std::min(from, FMarkup.Kept.front().Begin);
             to = std::max(to, FMarkup.Kept.back().End);
         }
-        W.Trimmed = std::string_view(W.Source).substr(from, to - from);
+        W.Trimmed = W.Source.substr(from, to - from);
         W.Lead = from;
         W.DepthBefore = FDepth;
-        const std::string spaces = MakeSpaces(FDepth * FOptions.IndentSize);
-        W.Indent = spaces.size();
-        if (W.Layout) {
-            W.Out.Text.reserve(spaces.size() + W.Trimmed.size() + 4);
-            W.Out.Text.append(spaces).append(W.Trimmed);
-        }
+        W.Indent = static_cast<size_t>(std::max(0, FDepth * FOptions.IndentSize));
+        if (W.Layout)
+            W.Out.Text.append(W.Indent, ' ').append(W.Trimmed);
     }
 
     // Paragraph rule: a paragraph that starts while one is open closes that one, a level out. With
@@ -246,12 +321,8 @@ private:
     // out; the closing paragraph tag put in front counts as closing one.
     void CountDepth(const TLineWork& W)
     {
-        for (size_t t = 0; t < OpeningTags.size(); ++t) {
-            if (FScan.Opening & (1u << t))
-                ++FDepth;
-            if ((FScan.Closing & (1u << t)) || (t == ParagraphTag && W.Prefix > 0))
-                --FDepth;
-        }
+        const uint32_t closing = FScan.Closing | (W.Prefix > 0 ? 1u << ParagraphTag : 0u);
+        FDepth += std::popcount(FScan.Opening) - std::popcount(closing);
     }
 
     // Terminator breaks: the line is broken after the block-ending tags written in capitals.
@@ -260,7 +331,10 @@ private:
         // Places in the trimmed line, with the closing paragraph tag in front of it.
         const size_t upSize = W.Prefix + W.Trimmed.size();
         bool upBrokenAtEnd = false;
-        for (size_t k = 0; k < BreakTerminators.size(); ++k) {
+        // Only the terminators the line holds (and the paragraph end put in front) have places.
+        for (uint32_t kinds = FScan.HitKinds | (W.Prefix > 0 ? 1u << ParagraphEnd : 0u); kinds != 0;
+             kinds &= kinds - 1) {
+            const size_t k = static_cast<size_t>(std::countr_zero(kinds));
             const std::string_view t = BreakTerminators[k];
             FPlaces.clear();
             if (k == ParagraphEnd && W.Prefix > 0)
@@ -293,57 +367,43 @@ private:
             W.Out.DropFront(static_cast<size_t>(indent));
     }
 
-    // Write back: a line whose text changed is put into the list at once, or, when it was broken,
-    // kept for the refill; the report counts what changed.
+    // Write back: a line whose text changed is written as it now stands, or as the lines it was
+    // broken into; the report counts what changed.
     void WriteBack(int I, TLineWork& W)
     {
         TBrokenLine& line = W.Out;
-        if (line.Breaks.empty() && line.Text == W.Source)
+        if (line.Breaks.empty() && line.Text == W.Source) {
+            Keep(I);
             return;
+        }
+        StartWriting(I);
         FChanged = true;
         const size_t newIndent =
             std::min(line.Text.find_first_not_of(' ', W.Prefix), line.Text.size()) - W.Prefix;
-        if (!W.Trimmed.empty() &&
-            std::string_view(W.Source).substr(0, W.Lead) != std::string_view(line.Text).substr(W.Prefix, newIndent))
+        if (!W.Trimmed.empty() && W.Source.substr(0, W.Lead) != std::string_view(line.Text).substr(W.Prefix, newIndent))
             ++FReport.Reindented;
         if (W.Lead + W.Trimmed.size() < W.Source.size())
             ++FReport.TrailingTrimmed;
         FReport.Breaks += static_cast<int>(line.Breaks.size()) - (W.Prefix > 0 ? 1 : 0);
         if (W.Prefix > 0)
             ++FReport.ParagraphsClosed;
-        if (!line.Breaks.empty())
-            FBrokenLines.emplace_back(I, std::move(line));
-        else
-            FLines.Put(I, line.Text);
+        line.AddPieces(FOut);
     }
 
-    // Refill: when lines were broken, the list is assigned anew from the pieces, without a blank
-    // first line.
-    void Refill(int Count)
+    // A line that keeps its text: written as it is once the output has begun.
+    void Keep(int I)
     {
-        if (FBrokenLines.empty())
+        if (FChanged)
+            FOut.Add(FLines[I]);
+    }
+
+    // The first change: the lines before it go into the output unchanged.
+    void StartWriting(int I)
+    {
+        if (FChanged)
             return;
-        TStringList refill;
-        refill.Reserve(Count + static_cast<int>(FBrokenLines.size()) * 2);
-        std::vector<std::string> pieces;
-        auto next = FBrokenLines.begin();
-        for (int i = 0; i < Count; ++i) {
-            pieces.clear();
-            if (next != FBrokenLines.end() && next->first == i) {
-                next->second.AppendPieces(pieces);
-                ++next;
-            } else {
-                pieces.push_back(FLines[i]);
-            }
-            for (size_t k = 0; k < pieces.size(); ++k) {
-                if (i == 0 && k == 0 && std::all_of(pieces[k].begin(), pieces[k].end(), IsMarkupSpace)) {
-                    FReport.BlankFirstLineRemoved = true;
-                    continue;
-                }
-                refill.Add(pieces[k]);
-            }
-        }
-        FLines.Assign(refill);
+        for (int k = 0; k < I; ++k)
+            FOut.Add(FLines[k]);
     }
 
     TStrings& FLines;
@@ -355,8 +415,8 @@ private:
     TMarkupLine FMarkup;
     TTagScan FScan;
     std::vector<size_t> FPlaces;
-    // Broken lines by their index, in order, until the refill.
-    std::vector<std::pair<int, TBrokenLine>> FBrokenLines;
+    TLineWork FWork;
+    TStringList FOut;
     TPrettyReport FReport;
     bool FChanged = false;
 };
@@ -382,7 +442,7 @@ void UnindentHTMLLines(TStrings& Lines)
     TMarkupScanner scanner;
     TMarkupLine markup;
     for (int i = 0; i < Lines.Count(); ++i) {
-        const std::string& line = Lines[i];
+        const std::string_view line = Lines[i];
         scanner.ScanLine(line, markup);
         if (const size_t n = UnindentLength(line, markup); n > 0)
             Lines.Put(i, line.substr(n));
@@ -408,10 +468,35 @@ std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, b
         return JoinLines(Lines, Format);
     TMarkupScanner scanner;
     TMarkupLine markup;
-    return JoinLines(Lines, Format, [&](const std::string& Line) {
+    return JoinLines(Lines, Format, [&](std::string_view Line) {
         scanner.ScanLine(Line, markup);
         return std::string_view(Line).substr(UnindentLength(Line, markup));
     });
+}
+
+bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes)
+{
+    TMarkupScanner scanner;
+    TMarkupLine markup;
+    const std::string_view lineBreak = Format.LineBreak;
+    size_t at = 0;
+    // Compares the next piece of the save with the bytes at the same place.
+    auto same = [&](std::string_view Piece) {
+        if (Bytes.substr(at, Piece.size()) != Piece)
+            return false;
+        at += Piece.size();
+        return true;
+    };
+    for (int i = 0, n = Lines.Count(); i < n; ++i) {
+        std::string_view line = Lines[i];
+        if (Unindent) {
+            scanner.ScanLine(line, markup);
+            line.remove_prefix(UnindentLength(line, markup));
+        }
+        if (!same(line) || ((i + 1 < n || Format.FinalLineBreak) && !same(lineBreak)))
+            return false;
+    }
+    return at == Bytes.size();
 }
 
 bool UnindentOnSaveEnabled()

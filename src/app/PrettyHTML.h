@@ -41,6 +41,8 @@ int CountUnindentedLines(const TStrings& Lines);
 // UnindentHTMLLines takes it out) followed by Format's line break, the last one only when the
 // format ends with one.
 std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, bool Unindent);
+// Whether DocumentSaveText would give exactly Bytes; stops at the first difference.
+bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes);
 
 // [Options] UnindentOnSave of the settings file, read at every call.
 bool UnindentOnSaveEnabled();

@@ -85,9 +85,9 @@ std::vector<std::string> ReadAutoCompleteList(const ProfileFile& File)
     std::vector<std::string> words;
     words.reserve(static_cast<size_t>(lines.Count()));
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const size_t eq = line.find('=');
-        words.push_back(eq == std::string::npos ? line : line.substr(eq + 1));
+        words.emplace_back(eq == std::string_view::npos ? line : line.substr(eq + 1));
     }
     return words;
 }

@@ -28,7 +28,7 @@ std::string GetBodyTag(const std::string& FileName)
     std::string result;
     bool collecting = false;
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
+        const std::string line(lines[i]);
         if (collecting)
             result += line;
         const size_t at = UpperCase(line).find("<BODY");
@@ -57,7 +57,7 @@ std::string GetTitleText(const std::string& FileName)
     std::string result;
     bool collecting = false;
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
+        const std::string line(lines[i]);
         if (collecting)
             result += line;
         const size_t at = UpperCase(line).find("<TITLE>");
@@ -112,7 +112,7 @@ std::string GetSnippetDescription(const std::string& FileName)
         return result;
     }
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
+        const std::string line(lines[i]);
         const size_t at = UpperCase(line).find(SnippetDescriptionMarker);
         if (at == std::string::npos)
             continue;

@@ -123,7 +123,7 @@ void InsertTagText(TCustomCodeEdit& Editor, const TTagPieces& Open, const TTagPi
     const int caretX = Editor.CaretX();
     const int caretY = Editor.CaretY();
     // The line below the caret's line; past the last line it reads as empty.
-    const int indent = TagIndentColumn(Editor.Lines().Get(caretY), caretX);
+    const int indent = TagIndentColumn(std::string(Editor.Lines().Get(caretY)), caretX);
     const TTagText text = BuildTagText(pieces, caretX, indent);
 
     // After a recorded deletion the insertion is recorded too, even when it is empty: the deletion

@@ -1,38 +1,65 @@
 #include "CodeEditList.h"
 
 #include <cstdint>
+#include <typeinfo>
 
-namespace {
-const std::string kEmpty;
-
-void Decrement(std::map<int, int>& histogram, int key)
+void TCodeEditList::TLengthCounts::AddRare(int Length)
 {
-    auto it = histogram.find(key);
-    if (it != histogram.end() && --it->second == 0)
-        histogram.erase(it);
+    if (Length >= ShortLimit) {
+        ++FLong[Length];
+        return;
+    }
+    if (static_cast<size_t>(Length) >= FShort.size())
+        FShort.resize(std::min<size_t>(static_cast<size_t>(Length) + 1 + FShort.size() / 2, ShortLimit));
+    ++FShort[static_cast<size_t>(Length)];
+    if (Length > FLargestShort)
+        FLargestShort = Length;
 }
-}  // namespace
 
-int TCodeEditList::DisplayColumns(const std::string& S) const
+void TCodeEditList::TLengthCounts::Remove(int Length)
 {
-    if (FTabWidth < 2 || S.find('\t') == std::string::npos)
-        return static_cast<int>(S.size());
+    if (Length >= ShortLimit) {
+        auto it = FLong.find(Length);
+        if (it != FLong.end() && --it->second == 0)
+            FLong.erase(it);
+        return;
+    }
+    if (static_cast<size_t>(Length) >= FShort.size() || FShort[static_cast<size_t>(Length)] == 0)
+        return;
+    if (--FShort[static_cast<size_t>(Length)] == 0 && Length == FLargestShort)
+        while (FLargestShort > 0 && FShort[static_cast<size_t>(FLargestShort)] == 0)
+            --FLargestShort;
+}
+
+void TCodeEditList::TLengthCounts::Clear()
+{
+    FShort.clear();
+    FLong.clear();
+    FLargestShort = 0;
+}
+
+TCodeEditList::TLineSize TCodeEditList::Measure(std::string_view S) const
+{
+    const int length = static_cast<int>(S.size());
+    if (FTabWidth < 2 || S.find('\t') == std::string_view::npos)
+        return {length, length};
     int column = 0;
     for (char c : S)
         column += c == '\t' ? FTabWidth - column % FTabWidth : 1;
-    return column;
+    return {length, column};
 }
 
-void TCodeEditList::CountLine(const std::string& S)
+void TCodeEditList::CountLine(TLineSize Size)
 {
-    ++FLengths[static_cast<int>(S.size())];
-    ++FColumns[DisplayColumns(S)];
+    FLengths.Add(Size.Length);
+    FColumns.Add(Size.Columns);
 }
 
-void TCodeEditList::UncountLine(const std::string& S)
+void TCodeEditList::UncountLine(std::string_view S)
 {
-    Decrement(FLengths, static_cast<int>(S.size()));
-    Decrement(FColumns, DisplayColumns(S));
+    const TLineSize size = Measure(S);
+    FLengths.Remove(size.Length);
+    FColumns.Remove(size.Columns);
 }
 
 void TCodeEditList::SetMeasureTabWidth(int TabWidth)
@@ -40,28 +67,31 @@ void TCodeEditList::SetMeasureTabWidth(int TabWidth)
     if (TabWidth == FTabWidth)
         return;
     FTabWidth = TabWidth;
-    FColumns.clear();
+    FColumns.Clear();
     for (int i = 0; i < TStringList::Count(); ++i)
-        ++FColumns[DisplayColumns(TStringList::Get(i))];
+        FColumns.Add(Measure(TStringList::Get(i)).Columns);
 }
 
-const std::string& TCodeEditList::Get(int Index) const
+std::string_view TCodeEditList::Get(int Index) const
 {
     if (Index < 0 || Index >= TStringList::Count())
-        return kEmpty;
-    return TStringList::Get(Index);
+        return {};
+    return Store().Text(Index);
 }
 
-int TCodeEditList::Add(const std::string& S)
+// S is measured before it is stored: it may be a view of this list, which the change ends.
+
+int TCodeEditList::Add(std::string_view S)
 {
     TStringsUpdate bracket(*this);
+    const TLineSize size = Measure(S);
     const int index = TStringList::AddObject(S, nullptr);
-    CountLine(S);
+    CountLine(size);
     OnAdded(this);
     return index;
 }
 
-int TCodeEditList::AddObject(const std::string& S, void* AObject)
+int TCodeEditList::AddObject(std::string_view S, void* AObject)
 {
     const int index = Add(S);
     PutObject(index, AObject);
@@ -72,12 +102,32 @@ void TCodeEditList::AddStrings(const TStrings& Strings)
 {
     TStringsUpdate bracket(*this);
     const int n = Strings.Count();
-    Reserve(TStringList::Count() + n);
     for (int i = 0; i < n; ++i) {
-        const std::string& s = Strings.Get(i);
-        TStringList::AddObject(s, nullptr);
-        CountLine(s);
+        const std::string_view s = Strings.Get(i);
+        const TLineSize size = Measure(s);
+        // Appended as the string list appends, without its per-line notifications, which the
+        // update bracket holds back anyway.
+        if (Sorted())
+            TStringList::AddObject(s, nullptr);
+        else
+            Store().Append(s, nullptr);
+        CountLine(size);
     }
+    OnStringsAdded(this);
+}
+
+void TCodeEditList::Assign(TStringList&& Source)
+{
+    if (&Source == this || typeid(Source) != typeid(TStringList)) {
+        TStringList::Assign(std::move(Source));
+        return;
+    }
+    TStringsUpdate bracket(*this);
+    Clear();
+    TakeLines(Source);
+    Store().ClearObjects();
+    for (int i = 0, n = TStringList::Count(); i < n; ++i)
+        CountLine(Measure(TStringList::Get(i)));
     OnStringsAdded(this);
 }
 
@@ -86,8 +136,8 @@ void TCodeEditList::Clear()
     TStringsUpdate bracket(*this);
     OnCleared(this);
     TStringList::Clear();
-    FLengths.clear();
-    FColumns.clear();
+    FLengths.Clear();
+    FColumns.Clear();
 }
 
 void TCodeEditList::Delete(int Index)
@@ -99,41 +149,52 @@ void TCodeEditList::Delete(int Index)
     OnDeleted(Index);
 }
 
-void TCodeEditList::Insert(int Index, const std::string& S)
+void TCodeEditList::Insert(int Index, std::string_view S)
 {
     TStringsUpdate bracket(*this);
+    const TLineSize size = Measure(S);
     TStringList::InsertObject(Index, S, nullptr);
-    CountLine(S);
+    CountLine(size);
     OnInserted(Index);
 }
 
-void TCodeEditList::InsertObject(int Index, const std::string& S, void* AObject)
+void TCodeEditList::InsertObject(int Index, std::string_view S, void* AObject)
 {
     Insert(Index, S);
     PutObject(Index, AObject);
 }
 
-void TCodeEditList::Put(int Index, const std::string& S)
+void TCodeEditList::Put(int Index, std::string_view S)
 {
     if (Index == 0 && TStringList::Count() == 0) {
         Add(S);
         return;
     }
     TStringsUpdate bracket(*this);
-    if (Index >= 0 && Index < TStringList::Count()) {
+    const TLineSize size = Measure(S);
+    const bool valid = Index >= 0 && Index < TStringList::Count();
+    if (valid)
         UncountLine(TStringList::Get(Index));
-        CountLine(S);
-    }
     TStringList::Put(Index, S);
+    if (valid)
+        CountLine(size);
     OnPut(Index);
 }
 
+void TCodeEditList::SetText(std::string_view Value) { TStrings::SetText(Value); }
+
 TRange TCodeEditList::Ranges(int Index) const
 {
-    return static_cast<TRange>(reinterpret_cast<uintptr_t>(GetObject(Index)));
+    if (Index < 0 || Index >= TStringList::Count())
+        ListIndexError(Index);
+    return static_cast<TRange>(reinterpret_cast<uintptr_t>(Store().Object(Index)));
 }
 
 void TCodeEditList::SetRanges(int Index, TRange Value)
 {
-    PutObject(Index, reinterpret_cast<void*>(static_cast<uintptr_t>(Value)));
+    if (Index < 0 || Index >= TStringList::Count())
+        ListIndexError(Index);
+    Changing();
+    Store().SetObject(Index, reinterpret_cast<void*>(static_cast<uintptr_t>(Value)));
+    Changed();
 }

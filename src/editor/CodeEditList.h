@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "highlighterbase/CustomHighlighter.h"
 #include "platform/Events.h"
@@ -20,26 +23,32 @@ public:
     TCodeEditList() = default;
 
     // The line's text for 0 <= Index < Count; an empty text for any other index.
-    const std::string& Get(int Index) const override;
-    int Add(const std::string& S) override;
-    int AddObject(const std::string& S, void* AObject) override;
+    std::string_view Get(int Index) const override;
+    int Add(std::string_view S) override;
+    int AddObject(std::string_view S, void* AObject) override;
     // Appends every line of Source (objects not copied, no OnAdded per line), then OnStringsAdded.
     void AddStrings(const TStrings& Strings) override;
+    using TStringList::Assign;
+    // Clear, then Source's lines as AddStrings appends them; a plain string list's lines are taken
+    // over instead of copied.
+    void Assign(TStringList&& Source) override;
     // OnCleared first, then the lines go.
     void Clear() override;
     void Delete(int Index) override;
-    void Insert(int Index, const std::string& S) override;
-    void InsertObject(int Index, const std::string& S, void* AObject) override;
+    void Insert(int Index, std::string_view S) override;
+    void InsertObject(int Index, std::string_view S, void* AObject) override;
     // On an empty list, Put(0, S) adds the line (OnAdded, not OnPut).
-    void Put(int Index, const std::string& S) override;
+    void Put(int Index, std::string_view S) override;
+    // Clear, then one Add per line.
+    void SetText(std::string_view Value) override;
 
     TRange Ranges(int Index) const;
     void SetRanges(int Index, TRange Value);
 
     // Length in characters of the longest line.
-    int LongestLineLength() const { return FLengths.empty() ? 0 : FLengths.rbegin()->first; }
+    int LongestLineLength() const { return FLengths.Largest(); }
     // Width in display columns (tabs expanded) of the widest line.
-    int WidestLineColumns() const { return FColumns.empty() ? 0 : FColumns.rbegin()->first; }
+    int WidestLineColumns() const { return FColumns.Largest(); }
     // The tab width that display widths are measured with.
     void SetMeasureTabWidth(int TabWidth);
 
@@ -51,11 +60,41 @@ public:
     TNotifyEvent OnStringsAdded;
 
 private:
-    int DisplayColumns(const std::string& S) const;
-    void CountLine(const std::string& S);
-    void UncountLine(const std::string& S);
+    // How many lines have each length, with the largest one at hand. Lengths below a bound are
+    // counted in an array, so that loading a text costs no tree node per line.
+    class TLengthCounts {
+    public:
+        void Add(int Length)
+        {
+            if (static_cast<size_t>(Length) < FShort.size()) {
+                ++FShort[static_cast<size_t>(Length)];
+                FLargestShort = std::max(FLargestShort, Length);
+            } else {
+                AddRare(Length);
+            }
+        }
+        void Remove(int Length);
+        int Largest() const { return FLong.empty() ? FLargestShort : FLong.rbegin()->first; }
+        void Clear();
 
-    std::map<int, int> FLengths;  // line length -> number of lines
-    std::map<int, int> FColumns;  // display width -> number of lines
+    private:
+        static constexpr int ShortLimit = 4096;
+        void AddRare(int Length);
+
+        std::vector<int> FShort;
+        std::map<int, int> FLong;
+        int FLargestShort = 0;
+    };
+    struct TLineSize {
+        int Length;
+        int Columns;
+    };
+
+    TLineSize Measure(std::string_view S) const;
+    void CountLine(TLineSize Size);
+    void UncountLine(std::string_view S);
+
+    TLengthCounts FLengths;
+    TLengthCounts FColumns;
     int FTabWidth = 8;
 };

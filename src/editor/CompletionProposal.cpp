@@ -9,7 +9,7 @@
 namespace {
 
 // Whether Entry begins with Prefix; with IgnoreCase only ASCII letters match in either case.
-bool StartsWith(const std::string& Entry, const std::string& Prefix, bool IgnoreCase)
+bool StartsWith(std::string_view Entry, std::string_view Prefix, bool IgnoreCase)
 {
     return IgnoreCase ? StartsText(Prefix, Entry) : Entry.starts_with(Prefix);
 }
@@ -243,7 +243,7 @@ void TCompletionProposalForm::Paint(TCanvas& Canvas)
             Canvas.FillRect(row, brush);
         }
         Canvas.SetBkColor(brush);
-        const std::string& entry = FItemList[k];
+        const std::string entry(FItemList[k]);
         bool drawn = false;
         OnPaintItem(entry, Canvas, row.Left, row.Top, drawn);
         if (!drawn)
@@ -454,7 +454,7 @@ void TCodeCompletionProposal::Validate(TObject*, TShiftState Shift)
     const TPoint caret = editor->CaretXY();
     editor->SetBlockBegin({caret.X - static_cast<int>(typed.size()), caret.Y});
     editor->SetBlockEnd(caret);
-    std::string value = form.ItemList()[position];
+    std::string value(form.ItemList()[position]);
     OnCodeCompletion(value, Shift);
     editor->SetSelText(value);
     // The caret stays after the inserted word, with nothing selected. This is done directly, not

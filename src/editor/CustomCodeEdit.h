@@ -118,7 +118,7 @@ public:
     // Lines.Assign(Value), only once the window exists.
     void SetLines(const TStrings& Value);
     std::string LineText() const;
-    void SetLineText(const std::string& Value);
+    void SetLineText(std::string_view Value);
 
     // ---- caret and selection -----------------------------------------------------------------
     int CaretX() const { return FCaretX + 1; }
@@ -144,8 +144,8 @@ public:
     TSelectionMode SelectionMode() const { return FSelectionMode; }
     void SetSelectionMode(TSelectionMode Value);
     // Leading characters with codes 1 to 32, with auto indent; 0 otherwise.
-    int LeadingBlankCount(const std::string& Line) const;
-    static void AlignColumnsToCharacters(const std::string& Line, int& StartCol, int& EndCol);
+    int LeadingBlankCount(std::string_view Line) const;
+    static void AlignColumnsToCharacters(std::string_view Line, int& StartCol, int& EndCol);
 
     // ---- replacing the selection -------------------------------------------------------------
     // Removes the selection in the current selection mode, then inserts Text (when not empty) at
@@ -258,6 +258,9 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // Inserts Text as plain text is pasted (in place of the selection, the caret after it, one
+    // undoable step with the selection's deletion), without the clipboard.
+    void PasteText(const std::string& Text);
     bool CanPaste() const;
 
     // ---- search, brackets, words -------------------------------------------------------------

@@ -32,7 +32,7 @@ void TCustomCodeEdit::GotoMatchingBracket()
     int depth = 1;
     if ((index & 1) == 0) {
         for (int ly = y, lx = x + 1; ly <= FLines->Count(); ++ly, lx = 1) {
-            const std::string& text = (*FLines)[ly - 1];
+            const std::string_view text = (*FLines)[ly - 1];
             for (int i = lx; i <= static_cast<int>(text.size()); ++i) {
                 const char c = text[static_cast<size_t>(i - 1)];
                 if (c == open)
@@ -45,7 +45,7 @@ void TCustomCodeEdit::GotoMatchingBracket()
         }
     } else {
         for (int ly = y, lx = x - 1; ly >= 1; --ly) {
-            const std::string& text = (*FLines)[ly - 1];
+            const std::string_view text = (*FLines)[ly - 1];
             if (ly != y)
                 lx = static_cast<int>(text.size());
             for (int i = lx; i >= 1; --i) {
@@ -65,7 +65,7 @@ std::string TCustomCodeEdit::WordAtPoint(const TPoint& Point) const
 {
     if (Point.Y < 1 || Point.Y > FLines->Count())
         return {};
-    const std::string& line = (*FLines)[Point.Y - 1];
+    const std::string_view line = (*FLines)[Point.Y - 1];
     const int len = static_cast<int>(line.size());
     if (Point.X < 1 || Point.X > len + 1)
         return {};
@@ -86,7 +86,7 @@ std::string TCustomCodeEdit::WordAtPoint(const TPoint& Point) const
         --first;
     if (last <= first)
         return {};
-    return line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first));
+    return std::string(line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first)));
 }
 
 bool TCustomCodeEdit::ExecuteAction(TEditAction Action)

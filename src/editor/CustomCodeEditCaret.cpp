@@ -1,6 +1,7 @@
 // Caret, selection and status changes: every editing and navigation operation ends here, so the
 // clamping rules below decide where the caret and the selection can be.
 #include <algorithm>
+#include <cstring>
 
 #include "CustomCodeEdit.h"
 #include "highlighterbase/TextUtils.h"
@@ -95,7 +96,7 @@ void TCustomCodeEdit::SetBlockEnd(TPoint Value)
     if (Value == FBlockEnd)
         return;
     if (Value.Y <= FLines->Count()) {
-        const std::string& line = (*FLines)[Value.Y - 1];
+        const std::string_view line = (*FLines)[Value.Y - 1];
         if (Value.X > 1 && Value.X <= static_cast<int>(line.size()) &&
             IsDBCSLeadByte(static_cast<unsigned char>(line[static_cast<size_t>(Value.X - 2)]))) {
             --Value.X;
@@ -161,7 +162,7 @@ bool TCustomCodeEdit::PositionInSelection(const TPoint& Value) const
     }
 }
 
-void TCustomCodeEdit::AlignColumnsToCharacters(const std::string& Line, int& StartCol, int& EndCol)
+void TCustomCodeEdit::AlignColumnsToCharacters(std::string_view Line, int& StartCol, int& EndCol)
 {
     auto align = [&Line](int& col) {
         if (col > 1 && col <= static_cast<int>(Line.size()) &&
@@ -172,7 +173,7 @@ void TCustomCodeEdit::AlignColumnsToCharacters(const std::string& Line, int& Sta
     align(EndCol);
 }
 
-int TCustomCodeEdit::LeadingBlankCount(const std::string& Line) const
+int TCustomCodeEdit::LeadingBlankCount(std::string_view Line) const
 {
     if (!(FOptions & eoAutoIndent))
         return 0;
@@ -185,7 +186,7 @@ int TCustomCodeEdit::LeadingBlankCount(const std::string& Line) const
 
 namespace {
 // At most Count characters of Line from the 1-based Index (fewer when the line is shorter).
-void AppendPiece(std::string& out, const std::string& line, int index, int count)
+void AppendPiece(std::string& out, std::string_view line, int index, int count)
 {
     if (count <= 0 || index < 1 || index > static_cast<int>(line.size()))
         return;
@@ -193,7 +194,7 @@ void AppendPiece(std::string& out, const std::string& line, int index, int count
 }
 
 // The same, filled with blanks to exactly Count characters.
-void AppendPaddedPiece(std::string& out, const std::string& line, int index, int count)
+void AppendPaddedPiece(std::string& out, std::string_view line, int index, int count)
 {
     if (count <= 0)
         return;
@@ -279,10 +280,10 @@ std::string TCustomCodeEdit::LineText() const
 {
     if (FLines->Count() == 0 || FCaretY >= FLines->Count())
         return {};
-    return (*FLines)[FCaretY];
+    return std::string((*FLines)[FCaretY]);
 }
 
-void TCustomCodeEdit::SetLineText(const std::string& Value)
+void TCustomCodeEdit::SetLineText(std::string_view Value)
 {
     if (FLines->Count() == 0 && FCaretY == 0)
         FLines->Add(Value);
@@ -294,16 +295,23 @@ TPoint CharToDisplayColumn(const TCustomCodeEdit& Editor, const TPoint& Position
 {
     if (Position.Y > Editor.Lines().Count())
         return Position;
-    const std::string& line = Editor.Lines()[Position.Y - 1];
+    const std::string_view line = Editor.Lines()[Position.Y - 1];
     const int tabWidth = std::max(1, Editor.TabWidth());
+    // The characters before the position, from tab to tab (a line may be megabytes long): each
+    // takes one column but a tab, which goes on to the next tab stop; past the end of the line
+    // every position is one column.
+    const size_t before = Position.X > 1 ? static_cast<size_t>(Position.X - 1) : 0;
+    const size_t stop = std::min(before, line.size());
     int col = 0;
-    for (int i = 1; i < Position.X; ++i) {
-        if (i > static_cast<int>(line.size()))
-            ++col;
-        else if (line[static_cast<size_t>(i - 1)] == '\t')
-            col += tabWidth - col % tabWidth;
-        else
-            ++col;
+    for (size_t i = 0; i < stop;) {
+        const void* tab = std::memchr(line.data() + i, '\t', stop - i);
+        const size_t next = tab ? static_cast<size_t>(static_cast<const char*>(tab) - line.data()) : stop;
+        col += static_cast<int>(next - i);
+        if (!tab)
+            break;
+        col += tabWidth - col % tabWidth;
+        i = next + 1;
     }
+    col += static_cast<int>(before - stop);
     return {col + 1, Position.Y};
 }

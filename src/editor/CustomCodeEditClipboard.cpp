@@ -147,19 +147,25 @@ void TCustomCodeEdit::PasteFromClipboard()
             SetCaretXY({std::min(start.X, end.X), std::max(start.Y, end.Y) + 1});
         EnsureCaretVisible();
     } else if (clipboard.HasFormat(CF_TEXT_FORMAT)) {
-        if (SelAvail())
-            RecordSelectionDeletion(urSelectionDelete);
-        OrderBlockPoints();
-        // The text goes in where removing the selection leaves the caret (the caret when nothing
-        // is selected), the blanks that pad a short line included.
-        const TPoint start = InsertionPoint();
-        std::string text = clipboard.GetData(CF_TEXT_FORMAT);
-        {
-            TUndoLockGuard undoLock(*this);
-            SetSelText(text);
-        }
-        FUndoList->AddChange(urPaste, start, BlockEnd(), SelText(), smNormal);
-        EnsureCaretVisible();
+        PasteText(clipboard.GetData(CF_TEXT_FORMAT));
+        return;
     }
+    StatusChanged(stSelection);
+}
+
+void TCustomCodeEdit::PasteText(const std::string& Text)
+{
+    if (SelAvail())
+        RecordSelectionDeletion(urSelectionDelete);
+    OrderBlockPoints();
+    // The text goes in where removing the selection leaves the caret (the caret when nothing is
+    // selected), the blanks that pad a short line included.
+    const TPoint start = InsertionPoint();
+    {
+        TUndoLockGuard undoLock(*this);
+        SetSelText(Text);
+    }
+    FUndoList->AddChange(urPaste, start, BlockEnd(), SelText(), smNormal);
+    EnsureCaretVisible();
     StatusChanged(stSelection);
 }

@@ -377,7 +377,7 @@ void TCustomCodeEdit::MoveCaretVertically(int DY, bool Selecting)
         if (FTrailByte)
             ++target.X;
         FTrailByte = false;
-        const std::string& text = (*FLines)[line - 1];
+        const std::string_view text = (*FLines)[line - 1];
         if (target.X >= 2 && target.X <= static_cast<int>(text.size()) &&
             IsDBCSLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(target.X - 2)]))) {
             FTrailByte = true;
@@ -396,7 +396,7 @@ TPoint TCustomCodeEdit::NextWordPos()
     const TCharSet word = WordChars();
     TCharSet delimiters = ~word;
     delimiters.reset(0);
-    const std::string& line = (*FLines)[y - 1];
+    const std::string_view line = (*FLines)[y - 1];
     const int len = static_cast<int>(line.size());
     if (x < len) {
         if (InSet(word, line[static_cast<size_t>(x - 1)]))
@@ -469,7 +469,7 @@ void TCustomCodeEdit::SelectWordAt(TPoint P)
 {
     P.X = std::clamp(P.X, 1, std::max(FMaxLeftChar, CaretColumnLimit()));
     P.Y = std::clamp(P.Y, 1, std::max(1, FLines->Count()));
-    const std::string line = (*FLines)[P.Y - 1];
+    const std::string line((*FLines)[P.Y - 1]);
     const int length = static_cast<int>(line.size()) + 1;  // with its terminator
     if (length <= P.X) {
         MoveCaretAndSelect(CaretXY(), {length, P.Y}, false);

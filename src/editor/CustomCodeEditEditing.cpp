@@ -42,7 +42,7 @@ private:
 // covers the line from the insertion to its end, so that undo gives those characters back and
 // redo takes them away again.
 void RecordTyping(TCodeEditUndoList& list, const TPoint& start, const TPoint& end, const std::string& original,
-                  const std::string& newLine, const std::string& stored, const std::string& overwritten,
+                  std::string_view newLine, std::string_view stored, const std::string& overwritten,
                   bool oldTextAfter)
 {
     // Old text stands before the typed text up to Start, and after it when OldTextAfter.
@@ -92,12 +92,25 @@ bool RecordTrimmedJoin(TCodeEditUndoList& list, int y, const std::string& above,
     return true;
 }
 
-// Line padded with blanks to at least Length characters.
-std::string PaddedTo(std::string line, int length)
+// Line padded with blanks to at least Length characters, with room for one more (a line may be
+// megabytes long: a typed character goes in without copying it again).
+std::string PaddedTo(std::string_view line, int length)
 {
-    if (static_cast<int>(line.size()) < length)
-        line.append(static_cast<size_t>(length) - line.size(), ' ');
-    return line;
+    std::string padded;
+    padded.reserve(std::max(line.size(), static_cast<size_t>(std::max(length, 0))) + 1);
+    padded.assign(line);
+    if (static_cast<int>(padded.size()) < length)
+        padded.append(static_cast<size_t>(length) - padded.size(), ' ');
+    return padded;
+}
+
+// Line without the blanks and control characters it ends with, where it stands.
+std::string_view TrimmedRight(std::string_view line)
+{
+    size_t n = line.size();
+    while (n > 0 && IsBlankOrControl(line[n - 1]))
+        --n;
+    return line.substr(0, n);
 }
 
 }  // namespace
@@ -130,7 +143,7 @@ void TCustomCodeEdit::DoChar(char AChar)
         const TPoint before = CaretXY();
         // Typed past the end of the line, the blanks that pad it up to the caret are inserted too.
         const TPoint start = InsertionPoint();
-        std::string line = PaddedTo(LineText(), before.X);
+        std::string line = PaddedTo(FCaretY < FLines->Count() ? (*FLines)[FCaretY] : std::string_view(), before.X);
         // The caret moves inside the update, so that its end collapses the selection at the new
         // caret, as after every change of the lines.
         TStringsUpdate update(*FLines);
@@ -138,7 +151,7 @@ void TCustomCodeEdit::DoChar(char AChar)
         if (FInsertMode) {
             const std::string original = LineText();
             line.insert(static_cast<size_t>(before.X - 1), 1, AChar);
-            const std::string stored = TrimRight(line);
+            const std::string_view stored = TrimmedRight(line);
             SetLineText(stored);
             SetCaretX(before.X + 1);
             RecordTyping(*FUndoList, start, CaretXY(), original, line, stored, "",
@@ -154,7 +167,7 @@ void TCustomCodeEdit::DoChar(char AChar)
             line[static_cast<size_t>(before.X - 1)] = AChar;
             if (n == 2 && static_cast<size_t>(before.X) < line.size())
                 line[static_cast<size_t>(before.X)] = ' ';
-            const std::string stored = TrimRight(line);
+            const std::string_view stored = TrimmedRight(line);
             SetLineText(stored);
             SetCaretX(before.X + 1);
             RecordTyping(*FUndoList, start, {before.X + n, before.Y}, original, line, stored, overwritten,
@@ -227,7 +240,7 @@ void TCustomCodeEdit::DeleteLastChar()
     if (before.X == 1) {
         if (before.Y <= 1)
             return;
-        const std::string above = (*FLines)[before.Y - 2];
+        const std::string above((*FLines)[before.Y - 2]);
         FLines->Delete(before.Y - 1);
         MarksLinesDeleted(before.Y - 1, 1);
         const std::string stored = TrimRight(above + line);
@@ -296,7 +309,7 @@ void TCustomCodeEdit::DeleteChar()
     } else if (caret.Y < FLines->Count()) {
         std::string joined = line;
         joined.append(static_cast<size_t>(caret.X - 1 - len), ' ');
-        const std::string below = (*FLines)[caret.Y];
+        const std::string below((*FLines)[caret.Y]);
         joined += below;
         const std::string stored = TrimRight(joined);
         FLines->Put(caret.Y - 1, stored);
@@ -377,7 +390,7 @@ void TCustomCodeEdit::DeleteLine()
     SetBlockBegin(CaretXY());
     TStringsUpdate update(*FLines);
     const int y = CaretY();
-    const std::string line = (*FLines)[y - 1];
+    const std::string line((*FLines)[y - 1]);
     if (count == 1) {
         FUndoList->AddChange(urDeleteRange, {1, y}, {static_cast<int>(line.size()) + 1, y}, line, smNormal);
         FLines->Put(0, "");
@@ -436,7 +449,7 @@ void TCustomCodeEdit::InsertLineBreak(bool MoveCaret)
     } else {
         int n2 = 0;
         for (int i = caret.Y - 1; i >= 0; --i) {
-            const std::string& above = (*FLines)[i];
+            const std::string_view above = (*FLines)[i];
             if (!above.empty()) {
                 n2 = LeadingBlankCount(above);
                 break;
@@ -460,7 +473,7 @@ void TCustomCodeEdit::InsertTab()
     int width = 0;
     if ((FOptions & eoSmartTabs) && caret.Y > 1) {
         for (int i = caret.Y - 2; i >= 0; --i) {
-            const std::string& above = (*FLines)[i];
+            const std::string_view above = (*FLines)[i];
             if (static_cast<int>(above.size()) < x)
                 continue;
             int p = x - 1;
@@ -542,7 +555,7 @@ void TCustomCodeEdit::BlockUnindent()
     bool any = false;
     std::vector<int> counts;
     for (int y = bb.Y; y <= last; ++y) {
-        const std::string& line = (*FLines)[y - 1];
+        const std::string_view line = (*FLines)[y - 1];
         int n = 0;
         while (n < FTabWidth && n < static_cast<int>(line.size()) && line[static_cast<size_t>(n)] == ' ')
             ++n;

@@ -35,12 +35,15 @@ void TCustomCodeEdit::RescanRanges()
     if (!FHighlighter || count == 0)
         return;
     FHighlighter->ResetRange();
-    lines.SetRanges(0, FHighlighter->GetRange());
+    TRange range = FHighlighter->GetRange();
+    lines.SetRanges(0, range);
+    // Each line starts from the range just stored for it.
     for (int i = 1; i < count; ++i) {
-        FHighlighter->SetRange(lines.Ranges(i - 1));
+        FHighlighter->SetRange(range);
         FHighlighter->SetLine(lines[i - 1], i - 1);
         FHighlighter->NextToEndOfLine();
-        lines.SetRanges(i, FHighlighter->GetRange());
+        range = FHighlighter->GetRange();
+        lines.SetRanges(i, range);
     }
 }
 

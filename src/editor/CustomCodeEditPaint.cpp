@@ -273,25 +273,32 @@ void TLinesPainter::PaintHighlightedLine(std::string_view Text, int Line)
     h.SetRange(E.Lines().Ranges(Line - 1));
     h.SetLine(Text, Line - 1);
     FRunText.clear();
-    int scanned = 0;  // where the highlighter's tokens end
+    // The tokens that end before the first painted column are read, for the highlighter's state,
+    // but not drawn.
+    h.NextToPosition(FFirstCol - 1);
+    int scanned = h.GetTokenPos();  // where the highlighter's tokens end (they are contiguous)
+    bool pastEdge = false;
     while (!h.EndOfLine()) {
         const int pos = h.GetTokenPos();
+        // The highlighter runs from the start of the line, for its state; but on a long line
+        // nothing after the last painted column is read, kept or drawn.
+        if (pos >= FLastCol) {
+            pastEdge = true;
+            break;
+        }
         const std::string_view token = h.GetToken();
         const int end = pos + static_cast<int>(token.size());
-        // Tokens that end before the first painted column are not drawn at all.
-        if (end >= FFirstCol) {
-            if (const THighlighterAttributes* attr = h.GetTokenAttribute())
-                AddToken(token, pos, attr->Foreground(), attr->Background(), attr->Style());
-            else
-                AddToken(token, pos, FBaseFG, FBaseBG, E.Font().Style());
-        }
+        if (const THighlighterAttributes* attr = h.GetTokenAttribute())
+            AddToken(token, pos, attr->Foreground(), attr->Background(), attr->Style());
+        else
+            AddToken(token, pos, FBaseFG, FBaseBG, E.Font().Style());
         scanned = std::max(scanned, end);
         h.Next();
     }
     // A highlighter's tokens stop at a NUL byte, but the line goes on: the rest of it is text all
     // the same, shown in the line's own colours.
     const int length = static_cast<int>(Text.size());
-    if (scanned < length && length >= FFirstCol)
+    if (!pastEdge && scanned < length && length >= FFirstCol)
         AddToken(Text.substr(static_cast<size_t>(scanned)), scanned, FBaseFG, FBaseBG, E.Font().Style());
     FlushRun(true);
 }
@@ -302,8 +309,11 @@ void TLinesPainter::AddToken(std::string_view Text, int Pos, TColor FG, TColor B
         FG = E.Font().Color();
     if (BG == clNone)
         BG = FEditorBG;
+    const bool blank = !FRunText.empty() && IsAllSpaces(Text);
+    // No character after the last painted column is drawn: a token of megabytes is not copied.
+    if (Pos + static_cast<int>(Text.size()) > FLastCol)
+        Text = Text.substr(0, static_cast<size_t>(std::max(FLastCol - Pos, 0)));
     if (!FRunText.empty()) {
-        const bool blank = IsAllSpaces(Text);
         // A blank token shows only its background, so it may take the run's foreground and,
         // unless an underline would show, its style.
         const bool sameStyle =

@@ -62,8 +62,8 @@ TPoint TCustomCodeEdit::RemoveSelectionText()
 TPoint TCustomCodeEdit::RemoveNormalSelection(const TPoint& BB, const TPoint& BE)
 {
     TCodeEditList& lines = *FLines;
-    std::string joined = lines[BB.Y - 1].substr(0, static_cast<size_t>(std::max(0, BB.X - 1)));
-    const std::string& endLine = lines[BE.Y - 1];
+    std::string joined(lines[BB.Y - 1].substr(0, static_cast<size_t>(std::max(0, BB.X - 1))));
+    const std::string_view endLine = lines[BE.Y - 1];
     if (BE.X - 1 < static_cast<int>(endLine.size()))
         joined += endLine.substr(static_cast<size_t>(BE.X - 1));
     if (FOptions & eoScrollPastEol)
@@ -96,7 +96,7 @@ TPoint TCustomCodeEdit::RemoveColumnSelection(const TPoint& BB, const TPoint& BE
     const int x1 = std::min(BB.X, BE.X);
     const int x2 = std::max(BB.X, BE.X);
     for (int y = BB.Y; y <= BE.Y && y <= lines.Count(); ++y) {
-        std::string line = lines[y - 1];
+        std::string line(lines[y - 1]);
         int l = x1, r = x2;
         AlignColumnsToCharacters(line, l, r);
         if (l - 1 < static_cast<int>(line.size()))
@@ -132,7 +132,7 @@ int TCustomCodeEdit::InsertNormalPieces(const std::vector<std::string_view>& Pie
 {
     TCodeEditList& lines = *FLines;
     const int y = Caret.Y - 1;
-    const std::string line = y < lines.Count() ? lines[y] : std::string();
+    const std::string line = y < lines.Count() ? std::string(lines[y]) : std::string();
     std::string left = line.substr(0, std::min(line.size(), static_cast<size_t>(std::max(0, Caret.X - 1))));
     left.append(static_cast<size_t>(std::max(0, Caret.X - 1)) - left.size(), ' ');
     const std::string right =
@@ -165,7 +165,7 @@ void TCustomCodeEdit::InsertColumnPieces(const std::vector<std::string_view>& Pi
     int y = Caret.Y - 1;
     for (std::string_view piece : Pieces) {
         if (y < lines.Count()) {
-            std::string line = lines[y];
+            std::string line(lines[y]);
             int col = Caret.X;
             int dummy = col;
             AlignColumnsToCharacters(line, col, dummy);
@@ -194,7 +194,7 @@ int TCustomCodeEdit::InsertLinePieces(const std::vector<std::string_view>& Piece
     }
     const std::string last(Pieces.back());
     if (y < lines.Count())
-        lines.Put(y, last + lines[y]);
+        lines.Put(y, last + std::string(lines[y]));
     else
         lines.Add(last);
     Caret = {static_cast<int>(last.size()) + 1, y + 1};
@@ -215,37 +215,41 @@ TPoint TCustomCodeEdit::InsertionPoint() const
 {
     const TCodeEditList& lines = *FLines;
     TPoint p = CaretXY();
+    // Without a selection only the caret line's length counts (a line may be megabytes long).
+    if (!SelAvail()) {
+        const size_t length = p.Y <= lines.Count() ? lines[p.Y - 1].size() : 0;
+        p.X = std::min(p.X, static_cast<int>(length) + 1);
+        return p;
+    }
     // The line p.Y as removing the selection leaves it.
-    std::string line = p.Y <= lines.Count() ? lines[p.Y - 1] : std::string();
-    if (SelAvail()) {
-        const TPoint bb = BlockBegin();
-        const TPoint be = BlockEnd();
-        switch (FSelectionMode) {
-        case smLine:
-            return {1, bb.Y};
-        case smColumn: {
-            const int x1 = std::min(bb.X, be.X);
-            int l = x1, r = std::max(bb.X, be.X);
-            p = {x1, FBlockEnd.Y};
-            line = p.Y <= lines.Count() ? lines[p.Y - 1] : std::string();
-            AlignColumnsToCharacters(line, l, r);
-            if (l - 1 < static_cast<int>(line.size()))
-                line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+    std::string line;
+    const TPoint bb = BlockBegin();
+    const TPoint be = BlockEnd();
+    switch (FSelectionMode) {
+    case smLine:
+        return {1, bb.Y};
+    case smColumn: {
+        const int x1 = std::min(bb.X, be.X);
+        int l = x1, r = std::max(bb.X, be.X);
+        p = {x1, FBlockEnd.Y};
+        line = p.Y <= lines.Count() ? std::string(lines[p.Y - 1]) : std::string();
+        AlignColumnsToCharacters(line, l, r);
+        if (l - 1 < static_cast<int>(line.size()))
+            line.erase(static_cast<size_t>(l - 1), static_cast<size_t>(r - l));
+        line = TrimRight(line);
+        break;
+    }
+    case smNormal:
+    default: {
+        p = bb;
+        line = lines[bb.Y - 1].substr(0, static_cast<size_t>(std::max(0, bb.X - 1)));
+        const std::string_view endLine = lines[be.Y - 1];
+        if (be.X - 1 < static_cast<int>(endLine.size()))
+            line += endLine.substr(static_cast<size_t>(be.X - 1));
+        if (FOptions & eoScrollPastEol)
             line = TrimRight(line);
-            break;
-        }
-        case smNormal:
-        default: {
-            p = bb;
-            line = lines[bb.Y - 1].substr(0, static_cast<size_t>(std::max(0, bb.X - 1)));
-            const std::string& endLine = lines[be.Y - 1];
-            if (be.X - 1 < static_cast<int>(endLine.size()))
-                line += endLine.substr(static_cast<size_t>(be.X - 1));
-            if (FOptions & eoScrollPastEol)
-                line = TrimRight(line);
-            break;
-        }
-        }
+        break;
+    }
     }
     p.X = std::min(p.X, static_cast<int>(line.size()) + 1);
     return p;

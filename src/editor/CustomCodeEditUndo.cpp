@@ -60,9 +60,11 @@ void RestoreTrimmedBlanks(TCodeEditList& lines, const TPoint& p)
 {
     if (p.Y < 1 || p.Y > lines.Count())
         return;
-    const std::string& line = lines[p.Y - 1];
-    if (static_cast<int>(line.size()) < p.X - 1)
-        lines.Put(p.Y - 1, line + std::string(static_cast<size_t>(p.X - 1) - line.size(), ' '));
+    std::string line(lines[p.Y - 1]);
+    if (static_cast<int>(line.size()) < p.X - 1) {
+        line.append(static_cast<size_t>(p.X - 1) - line.size(), ' ');
+        lines.Put(p.Y - 1, line);
+    }
 }
 
 std::vector<std::string> Rows(const std::string& text)
@@ -101,7 +103,7 @@ void RemoveBlockColumns(TCodeEditList& lines, const TPoint& s, const TPoint& e)
     const int x1 = std::min(s.X, e.X);
     const int x2 = std::max(s.X, e.X);
     for (int y = std::min(s.Y, e.Y); y <= std::max(s.Y, e.Y) && y <= lines.Count(); ++y) {
-        std::string line = lines[y - 1];
+        std::string line(lines[y - 1]);
         int l = x1, r = x2;
         TCustomCodeEdit::AlignColumnsToCharacters(line, l, r);
         if (l - 1 < static_cast<int>(line.size()))
@@ -146,7 +148,7 @@ void ReachPointBelowText(TCodeEditList& lines, TPoint& p, std::string& text)
 void TrimColumnPadding(TCodeEditList& lines, int firstLine, int rows)
 {
     for (int y = firstLine; y < firstLine + rows && y <= lines.Count(); ++y) {
-        const std::string& line = lines[y - 1];
+        const std::string_view line = lines[y - 1];
         const std::string trimmed = TrimRight(line);
         if (trimmed.size() != line.size())
             lines.Put(y - 1, trimmed);
@@ -287,7 +289,7 @@ void TCustomCodeEdit::UndoLineBreak(const TCodeEditUndoItem& Item)
         // when the break trimmed blanks off it, then the part that went down. Nothing is padded
         // when the whole line went down (the caret stood in its indentation), or when nothing
         // went down (the break was at the end: the line was not touched).
-        std::string line = (*FLines)[s.Y - 1];
+        std::string line((*FLines)[s.Y - 1]);
         const bool wholeLineMoved = line.empty() && LeadingBlankCount(t) >= s.X - 1;
         if (!t.empty() && !wholeLineMoved && static_cast<int>(line.size()) < s.X - 1)
             line.append(static_cast<size_t>(s.X - 1) - line.size(), ' ');
@@ -308,7 +310,7 @@ void TCustomCodeEdit::UndoIndent(const TCodeEditUndoItem& Item)
     const int last = std::min(e.X == 1 ? e.Y - 1 : e.Y, FLines->Count());
     std::string removed;
     for (int y = s.Y; y <= last; ++y) {
-        const std::string line = (*FLines)[y - 1];
+        const std::string line((*FLines)[y - 1]);
         size_t n = 0;
         while (n < static_cast<size_t>(std::max(0, FTabWidth)) && n < line.size() && line[n] == ' ')
             ++n;
@@ -414,7 +416,7 @@ void TCustomCodeEdit::RedoDeletion(const TCodeEditUndoItem& Item)
         // A whole line with its line break goes as a line: the line after it moves up as it is.
         // The last line has no line after it, so it goes itself (the only line is emptied) and
         // the line before it stays as it is.
-        const std::string line = (*FLines)[s.Y - 1];
+        const std::string line((*FLines)[s.Y - 1]);
         FUndoList->AddChange(urDeleteRange, s, e, line + "\r\n", mode);
         SetCaretAndSelection(s, s, s);
         if (count > 1) {
@@ -444,7 +446,7 @@ void TCustomCodeEdit::RedoLineBreak(const TCodeEditUndoItem& Item)
     CommandProcessor(ecLineBreak, '\0', nullptr);
     // A blank line made at the end of a line comes back with the blanks it had.
     if (s.Y >= 1 && s.Y < FLines->Count()) {
-        const std::string& made = (*FLines)[s.Y];
+        const std::string_view made = (*FLines)[s.Y];
         if (made != t && TrimRight(made).empty() && TrimRight(t).empty())
             FLines->Put(s.Y, t);
     }
@@ -471,7 +473,7 @@ void TCustomCodeEdit::RedoUnindent(const TCodeEditUndoItem& Item)
         const int y = s.Y + static_cast<int>(i);
         if (y > FLines->Count())
             break;
-        const std::string& line = (*FLines)[y - 1];
+        const std::string_view line = (*FLines)[y - 1];
         FLines->Put(y - 1, line.substr(std::min(line.size(), rows[i].size())));
     }
     const int n = static_cast<int>(rows.back().size());

@@ -245,7 +245,7 @@ TPoint TCustomCodeEdit::PointToPosition(int X, int Y)
     FTrailByte = false;
     if (line < 1 || line > FLines->Count())
         return {boundary + 1, line};
-    const std::string& text = (*FLines)[line - 1];
+    const std::string_view text = (*FLines)[line - 1];
     const int tabWidth = std::max(1, FTabWidth);
     int d = 0;
     int index = 1;

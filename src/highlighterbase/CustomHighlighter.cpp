@@ -60,6 +60,12 @@ void TCustomHighlighter::NextToEndOfLine()
         Next();
 }
 
+void TCustomHighlighter::NextToPosition(int Pos)
+{
+    while (!EndOfLine() && GetTokenPos() + static_cast<int>(GetToken().size()) <= Pos)
+        Next();
+}
+
 bool TCustomHighlighter::LoadFromRegistry(RegistryRoot RootKey, const std::string& Key)
 {
     Registry reg(RootKey);

@@ -63,6 +63,9 @@ public:
     virtual void Next() = 0;
     // Starts scanning a line; the text need stay valid only during the call.
     virtual void SetLine(std::string_view NewValue, int LineNumber) = 0;
+    // SetLine for a text that stays valid and unchanged until the next SetLine and is followed by
+    // a NUL: a highlighter may read it where it stands instead of keeping a copy.
+    virtual void SetLineInPlace(std::string_view NewValue, int LineNumber) { SetLine(NewValue, LineNumber); }
     virtual void SetRange(TRange /*Value*/) {}
     virtual void ResetRange() {}
     virtual bool UsePresetSettings(int /*SettingIndex*/) { return false; }
@@ -84,7 +87,13 @@ public:
     // keeps a highlighter that is gone.
     void AddFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Add(Event); }
     void RemoveFreeNotification(const TNotifyEvent& Event) { FFreeNotifications.Remove(Event); }
-    void NextToEndOfLine();
+    // Reads the rest of the line's tokens, for the range at its end. A highlighter may go faster
+    // than token by token, as long as it ends in the same state.
+    virtual void NextToEndOfLine();
+    // Goes on to the first token that ends after the 0-based position Pos, or to the end of the
+    // line: the tokens a painter leaves out left of its first column, read as fast as the
+    // highlighter can.
+    virtual void NextToPosition(int Pos);
 
 private:
     TStringList FAttributes;

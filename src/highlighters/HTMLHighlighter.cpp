@@ -191,6 +191,44 @@ void THTMLHighlighter::ResetRange()
     FEntity = -1;
 }
 
+
+// The range scan. Text, a comment and an ASP block change the range only where they end: the text
+// at a "<" (which always starts a token there: no text, entity or blank takes one), the comment at
+// "-->" and the block at "%>", looked for as their procedures look (also back into the token that
+// opened them). Their tokens are stepped over; a tag is read token by token, calling Next directly
+// (the class is final, so the loop pays no call through the table for each token).
+void THTMLHighlighter::NextToEndOfLine()
+{
+    const unsigned char* line = FLine;
+    while (!EndOfLine()) {
+        size_t run = FRun;
+        switch (FRange) {
+        case rsText:
+            while (line[run] != '<' && line[run] != 0)
+                ++run;
+            break;
+        case rsComment:
+        case rsASP: {
+            const bool comment = FRange == rsComment;
+            bool closed = false;
+            for (; line[run] != 0 && !closed; ++run)
+                closed = line[run] == '>' && (comment ? run >= 2 && line[run - 1] == '-' && line[run - 2] == '-'
+                                                      : run >= 1 && line[run - 1] == '%');
+            if (closed) {
+                FRun = run;
+                FRange = rsText;
+                continue;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        FRun = run;
+        THTMLHighlighter::Next();
+    }
+}
+
 void THTMLHighlighter::Next()
 {
     FTokenPos = FRun;

@@ -40,6 +40,7 @@ public:
 
     std::string LanguageName() const override { return "HTML Document"; }
     void Next() override;
+    void NextToEndOfLine() override;
     // The entity found ahead is forgotten with the state it belonged to.
     void SetRange(TRange Value) override;
     void ResetRange() override;

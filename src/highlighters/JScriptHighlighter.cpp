@@ -61,6 +61,15 @@ TJScriptHighlighter::TJScriptHighlighter() : TScannerHighlighter(tkNull, Identif
     SetDefaultFilter("Javascript files (*.js)|*.js");
 }
 
+
+// The range scan calls Next directly: the class is final, so the loop pays no call through the
+// table for each token.
+void TJScriptHighlighter::NextToEndOfLine()
+{
+    while (!EndOfLine())
+        TJScriptHighlighter::Next();
+}
+
 void TJScriptHighlighter::Next()
 {
     FTokenPos = FRun;

@@ -27,6 +27,7 @@ public:
 
     std::string LanguageName() const override { return "Javascript"; }
     void Next() override;
+    void NextToEndOfLine() override;
 
     THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
     THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }

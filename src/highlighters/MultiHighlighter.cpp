@@ -229,34 +229,62 @@ void TMultiHighlighter::Compile()
     FCompiledVersion = FSchemes->Version();
 
     // A set of many bytes (the operand of "[^>]+") rules out hardly any line: only the small
-    // ones are looked for.
+    // ones are looked for. Bytes that stand in exactly the same of them (both letters of "[Ss]")
+    // make one class, and a class is one bit of a line's bytes: a set of one class is then ruled
+    // in or out together with the other such sets of its expression, in one test.
     const auto small = [](const TRegexEngine::TByteSet& Set) {
         int n = 0;
         for (const uint64_t w : Set)
             n += std::popcount(w);
         return n <= 8;
     };
-    TRegexEngine::TByteSet needed{};
-    for (const std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
-        for (const TCompiled& c : *list)
-            for (const TRegexEngine::TByteSet& set : c.Engine->RequiredByteSets())
-                if (small(set))
-                    for (size_t w = 0; w < needed.size(); ++w)
-                        needed[w] |= set[w];
     // Calls F with each byte of Set.
     const auto forEachByte = [](const TRegexEngine::TByteSet& Set, auto F) {
         for (size_t w = 0; w < Set.size(); ++w)
             for (uint64_t rest = Set[w]; rest != 0; rest &= rest - 1)
                 F(w * 64 + static_cast<size_t>(std::countr_zero(rest)));
     };
-    int bits = 0;
+    std::vector<TRegexEngine::TByteSet> sets;
+    for (const std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (const TCompiled& c : *list)
+            for (const TRegexEngine::TByteSet& set : c.Engine->RequiredByteSets())
+                if (small(set) && std::find(sets.begin(), sets.end(), set) == sets.end())
+                    sets.push_back(set);
     FByteBit.fill(0);
-    forEachByte(needed, [&](size_t B) {
-        if (bits < 64)
-            FByteBit[B] = uint64_t(1) << bits;
-        ++bits;
-    });
-    FByteFilter = bits > 0 && bits <= 64;
+    FByteFilter = false;
+    if (!sets.empty() && sets.size() <= 64) {
+        std::array<uint64_t, 256> signature{};
+        for (size_t k = 0; k < sets.size(); ++k)
+            forEachByte(sets[k], [&](size_t B) { signature[B] |= uint64_t(1) << k; });
+        std::vector<uint64_t> classes;
+        for (size_t b = 0; b < signature.size(); ++b) {
+            if (!signature[b])
+                continue;
+            size_t k = static_cast<size_t>(std::find(classes.begin(), classes.end(), signature[b]) - classes.begin());
+            if (k == classes.size())
+                classes.push_back(signature[b]);
+            if (k < 64)
+                FByteBit[b] = uint64_t(1) << k;
+        }
+        FByteFilter = classes.size() <= 64;
+    }
+
+    FFirstBytes.clear();
+    bool everyFirst = true;
+    for (const std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (const TCompiled& c : *list) {
+            if (!c.Error.empty() || !c.Engine->HasProgram() || c.Engine->FirstChar() == 0 || c.Engine->Anchored()) {
+                everyFirst = false;
+                continue;
+            }
+            const char b = static_cast<char>(c.Engine->FirstChar());
+            if (FFirstBytes.find(b) == std::string::npos)
+                FFirstBytes += b;
+        }
+    // Each byte costs a scan of the line; past a few, the matcher's own scan is as good.
+    if (!everyFirst || FFirstBytes.size() > 4)
+        FFirstBytes.clear();
+
     if (!FByteFilter)
         return;
     for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
@@ -266,20 +294,54 @@ void TMultiHighlighter::Compile()
                     continue;
                 uint64_t mask = 0;
                 forEachByte(set, [&](size_t B) { mask |= FByteBit[B]; });
-                c.Required.push_back(mask);
+                if (std::has_single_bit(mask))
+                    c.Need |= mask;
+                else
+                    c.Required.push_back(mask);
             }
 }
 
-// Every match of one expression in the line, left to right. The search resumes one character
-// after the end of a match, so two matches with nothing between them make one marker, and an
-// empty match still moves on. Each search sees the rest of the line up to its first NUL.
-void TMultiHighlighter::FindMarkers(std::string_view Line, size_t Nul, const TCompiled& Expr, int Scheme, bool Open)
+// Where the first match of any expression could begin: the first of the bytes that every match
+// begins with (End when the line holds none before End).
+size_t TMultiHighlighter::FirstCandidate(std::string_view Line, size_t End) const
+{
+    size_t first = End;
+    for (const char b : FFirstBytes)
+        if (const void* hit = std::memchr(Line.data(), b, first))
+            first = static_cast<size_t>(static_cast<const char*>(hit) - Line.data());
+    return first;
+}
+
+// The bits of the bytes looked for that occur in Line[From, End). (Four words gathered apart keep
+// the loop from waiting on its own last result.)
+uint64_t TMultiHighlighter::LineBytes(std::string_view Line, size_t From, size_t End) const
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(Line.data());
+    uint64_t a = 0, b = 0, c = 0, d = 0;
+    size_t i = From;
+    for (; i + 4 <= End; i += 4) {
+        a |= FByteBit[p[i]];
+        b |= FByteBit[p[i + 1]];
+        c |= FByteBit[p[i + 2]];
+        d |= FByteBit[p[i + 3]];
+    }
+    for (; i < End; ++i)
+        a |= FByteBit[p[i]];
+    return a | b | c | d;
+}
+
+// Every match of one expression in the line, left to right, searching from From (before which
+// no match can begin). The search resumes one character after the end of a match, so two matches
+// with nothing between them make one marker, and an empty match still moves on. Each search sees
+// the rest of the line up to its first NUL.
+void TMultiHighlighter::FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme,
+                                    bool Open)
 {
     if (!Expr.Error.empty())
         throw Exception(Expr.Error);
     const size_t size = Line.size();
     size_t nul = Nul;
-    size_t offset = 0;
+    size_t offset = From;
     while (offset < size) {
         if (nul < offset)
             nul = Line.find('\0', offset);
@@ -294,27 +356,53 @@ void TMultiHighlighter::FindMarkers(std::string_view Line, size_t Nul, const TCo
     }
 }
 
+namespace {
+
+// Sorts the markers by position; markers at one position keep the order they were found in. A
+// line holds few, which an insertion sort orders without a buffer.
+void SortMarkers(std::vector<TgmMarker>& Markers)
+{
+    const auto byPosition = [](const TgmMarker& A, const TgmMarker& B) { return A.Position < B.Position; };
+    if (Markers.size() > 16) {
+        std::stable_sort(Markers.begin(), Markers.end(), byPosition);
+        return;
+    }
+    for (size_t i = 1; i < Markers.size(); ++i)
+        for (size_t j = i; j > 0 && byPosition(Markers[j], Markers[j - 1]); --j)
+            std::swap(Markers[j], Markers[j - 1]);
+}
+
+}  // namespace
+
 void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
 {
-    FMarkers.clear();
     FCurrentMarker = -1;
-    const auto byPosition = [](const TgmMarker& A, const TgmMarker& B) { return A.Position < B.Position; };
-    const size_t nul = NewValue.find('\0');
     Compile();
-    uint64_t bytes = 0;
-    if (FByteFilter) {
-        // (Stopping once every byte looked for was seen also keeps the loop a plain one.)
-        for (const char c : NewValue) {
-            bytes |= FByteBit[static_cast<uint8_t>(c)];
-            if (bytes == ~uint64_t(0))
-                break;
-        }
+    // The line the markers were found in, again (an editor scans a line it changed for its range
+    // and then paints it): the same markers, each to be met once more.
+    if (FMarkersOfLine && FMarkersVersion == FCompiledVersion && NewValue == std::string_view(FLine)) {
+        for (TgmMarker& m : FMarkers)
+            m.Used = false;
+        StartLine(LineNumber);
+        return;
     }
+    FMarkersOfLine = false;
+    FMarkers.clear();
+    const size_t nul = NewValue.find('\0');
+    const size_t textEnd = nul == std::string_view::npos ? NewValue.size() : nul;
+    // No match begins before the first byte a match can begin with, nor goes on past the first
+    // NUL: a line without such a byte in front of its first NUL is not searched at all.
+    const size_t from = FFirstBytes.empty() ? 0 : FirstCandidate(NewValue, textEnd);
+    const bool search = FFirstBytes.empty() || from < textEnd;
+    const size_t bytesEnd = FFirstBytes.empty() ? NewValue.size() : textEnd;
+    const uint64_t bytes = FByteFilter && search ? LineBytes(NewValue, from, bytesEnd) : 0;
     // An expression that needs bytes the line lacks finds nothing in any part of it. (One
     // without a program is still searched, so that it raises its error.)
     const auto mayMatch = [&](TCompiled& Expr) {
         if (!FByteFilter || !Expr.Error.empty() || !Expr.Engine->HasProgram())
             return true;
+        if ((bytes & Expr.Need) != Expr.Need)
+            return false;
         for (size_t i = 0; i < Expr.Required.size(); ++i)
             if (!(Expr.Required[i] & bytes)) {
                 if (i > 0)
@@ -323,24 +411,33 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
             }
         return true;
     };
-    try {
-        for (size_t i = 0; i < FStartExprs.size(); ++i)
-            if (mayMatch(FStartExprs[i]))
-                FindMarkers(NewValue, nul, FStartExprs[i], static_cast<int>(i), true);
-        for (size_t i = 0; i < FEndExprs.size(); ++i)
-            if (mayMatch(FEndExprs[i]))
-                FindMarkers(NewValue, nul, FEndExprs[i], static_cast<int>(i), false);
-    } catch (...) {
-        std::stable_sort(FMarkers.begin(), FMarkers.end(), byPosition);
-        FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken
-        throw;
+    if (search) {
+        try {
+            for (size_t i = 0; i < FStartExprs.size(); ++i)
+                if (mayMatch(FStartExprs[i]))
+                    FindMarkers(NewValue, from, nul, FStartExprs[i], static_cast<int>(i), true);
+            for (size_t i = 0; i < FEndExprs.size(); ++i)
+                if (mayMatch(FEndExprs[i]))
+                    FindMarkers(NewValue, from, nul, FEndExprs[i], static_cast<int>(i), false);
+        } catch (...) {
+            SortMarkers(FMarkers);
+            FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken
+            throw;
+        }
+        // Markers at one position keep the order they were found in: the open markers in scheme
+        // order, then the close markers.
+        SortMarkers(FMarkers);
     }
-    // Markers at one position keep the order they were found in: the open markers in scheme
-    // order, then the close markers.
-    std::stable_sort(FMarkers.begin(), FMarkers.end(), byPosition);
 
     FLine.assign(NewValue);
-    FLineEnd = nul == std::string_view::npos ? FLine.size() : nul;
+    FLineEnd = textEnd;
+    FMarkersOfLine = true;
+    FMarkersVersion = FCompiledVersion;
+    StartLine(LineNumber);
+}
+
+void TMultiHighlighter::StartLine(int LineNumber)
+{
     FLineNumber = LineNumber;
     FRun = 0;
     FNextMarker = 0;
@@ -394,17 +491,29 @@ size_t TMultiHighlighter::StretchEnd(int Scheme) const
     return std::max(end, FRun);
 }
 
+void TMultiHighlighter::NextToEndOfLine()
+{
+    while (!EndOfLine()) {
+        // No marker ahead and the highlighter already going over the rest of the line: every
+        // token left is its own.
+        if (FCurrentMarker < 0 && FSession && FSession == FTokenSource && FSessionEnd == FLineEnd &&
+            NoMarkerAhead()) {
+            FSession->NextToEndOfLine();
+            FTokenPos = FRun = FLineEnd;
+            FTokenLen = 0;
+            FTokenEnd = true;
+            return;
+        }
+        Next();
+    }
+}
+
 void TMultiHighlighter::Next()
 {
-    if (!FDefaultHighlighter)
-        return;
-    FCurrentMarker = -1;
-    const int run1 = static_cast<int>(FRun + 1);  // the run as a 1-based marker position
-    while (FNextMarker < FMarkers.size() && FMarkers[FNextMarker].Position < run1)
-        ++FNextMarker;
     // No marker ahead and the highlighter already going over the rest of the line: its next
-    // token is the next token.
-    if (FNextMarker == FMarkers.size() && FSession && FSessionEnd == FLineEnd && FSession == FTokenSource) {
+    // token is the next token. (A session is dropped whenever a marker becomes the token, and
+    // there is none without a default highlighter.)
+    if (FSession && FSession == FTokenSource && FSessionEnd == FLineEnd && NoMarkerAhead()) {
         FSession->Next();
         size_t len = FSession->GetToken().size();
         if (FRun + len > FLineEnd) {
@@ -417,6 +526,17 @@ void TMultiHighlighter::Next()
         FRun += len;
         return;
     }
+    NextWithMarkers();
+}
+
+void TMultiHighlighter::NextWithMarkers()
+{
+    if (!FDefaultHighlighter)
+        return;
+    FCurrentMarker = -1;
+    const int run1 = static_cast<int>(FRun + 1);  // the run as a 1-based marker position
+    while (FNextMarker < FMarkers.size() && FMarkers[FNextMarker].Position < run1)
+        ++FNextMarker;
     const int scheme = CurrentScheme();
 
     // A marker at the run: a close marker leaves the scheme, an open one outside every scheme
@@ -452,7 +572,13 @@ void TMultiHighlighter::Next()
     } else {
         const std::string_view line(FLine);
         const std::string_view stretch = FRun < end ? line.substr(FRun, end - FRun) : std::string_view();
-        hl->SetLine(stretch, FLineNumber);
+        // A stretch to the end of the line's text is followed by the NUL that ends it (or the
+        // string's own): it is read where it stands, so that a long line with many blocks is
+        // not copied again after every marker.
+        if (end == FLineEnd)
+            hl->SetLineInPlace(stretch, FLineNumber);
+        else
+            hl->SetLine(stretch, FLineNumber);
         FSession = hl;
         FSessionEnd = end;
     }

@@ -120,6 +120,8 @@ public:
     int GetTokenKind() const override;
     int GetTokenPos() const override;
     void Next() override;
+    // Once no marker is left ahead, the active highlighter reads the rest of the line on its own.
+    void NextToEndOfLine() override;
     // Finds the markers of every scheme in the line, then reads the first token. An expression
     // that does not compile raises its message, and an empty one "Not assigned expression
     // property" on a line that is not empty; the markers found before it stay.
@@ -139,17 +141,30 @@ private:
     struct TCompiled {
         std::unique_ptr<TRegexEngine> Engine;
         std::string Error;               // the compilation's message; empty when it compiled
-        // Its required byte sets in FByteBit's bits; the one that last ruled a line out first.
+        // Its small required byte sets in FByteBit's bits: those of one class each together, the
+        // others one by one (the one that last ruled a line out first).
+        uint64_t Need = 0;
         std::vector<uint64_t> Required;
     };
 
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
     void Compile();
-    void FindMarkers(std::string_view Line, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
+    void StartLine(int LineNumber);
+    size_t FirstCandidate(std::string_view Line, size_t End) const;
+    uint64_t LineBytes(std::string_view Line, size_t From, size_t End) const;
+    void FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
     int FindMarker(size_t From, int Position, int Scheme) const;
     size_t StretchEnd(int Scheme) const;
+    // Next where a marker may be ahead or the active highlighter must be handed a new stretch.
+    // (Apart, so that the common step stays a short function.)
+    [[gnu::noinline]] void NextWithMarkers();
     void DropSession() { FSession = nullptr; }
+    // Whether every marker of the line lies behind the run (or belongs to a line not taken).
+    bool NoMarkerAhead() const
+    {
+        return FNextMarker >= FMarkers.size() || FMarkers.back().Position <= static_cast<int>(FRun);
+    }
 
     std::unique_ptr<TgmSchemes> FSchemes;
     int FCurrentScheme = -1;
@@ -159,6 +174,10 @@ private:
     int FLineNumber = 0;
     size_t FRun = 0;  // offset of the next unread character
     std::vector<TgmMarker> FMarkers;
+    // Whether FMarkers are all the markers of FLine, found with the expressions as compiled at
+    // FMarkersVersion.
+    bool FMarkersOfLine = false;
+    uint64_t FMarkersVersion = 0;
     size_t FNextMarker = 0;  // the first marker at or after the run
     int FCurrentMarker = -1;
 
@@ -176,8 +195,12 @@ private:
     std::vector<TCompiled> FStartExprs;
     std::vector<TCompiled> FEndExprs;
     uint64_t FCompiledVersion = UINT64_MAX;
-    // The bytes the expressions need, one bit each (when there are at most 64 of them): a line's
-    // bytes are gathered once, and an expression that needs bytes the line lacks is not run.
+    // The bytes the expressions need, one bit for each class of them (when there are at most 64
+    // classes): a line's bytes are gathered once, and an expression that needs bytes the line
+    // lacks is not run.
     bool FByteFilter = false;
     std::array<uint64_t, 256> FByteBit{};
+    // The bytes every match of some expression begins with, when each expression names one: a
+    // line is searched from the first of them on, and a line without any holds no marker.
+    std::string FFirstBytes;
 };

@@ -46,6 +46,15 @@ TPHPHighlighter::TPHPHighlighter() : TScannerHighlighter(tkNull, IdentifierTable
     SetDefaultFilter("PHP files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc");
 }
 
+
+// The range scan calls Next directly: the class is final, so the loop pays no call through the
+// table for each token.
+void TPHPHighlighter::NextToEndOfLine()
+{
+    while (!EndOfLine())
+        TPHPHighlighter::Next();
+}
+
 void TPHPHighlighter::Next()
 {
     FTokenPos = FRun;

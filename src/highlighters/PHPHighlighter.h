@@ -34,6 +34,7 @@ public:
 
     std::string LanguageName() const override { return "PHP"; }
     void Next() override;
+    void NextToEndOfLine() override;
 
     THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
     THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }

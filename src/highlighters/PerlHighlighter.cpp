@@ -139,6 +139,15 @@ TPerlHighlighter::TPerlHighlighter() : TScannerHighlighter(tkNull, PerlWordChars
     SetDefaultFilter("Perl files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi");
 }
 
+
+// The range scan calls Next directly: the class is final, so the loop pays no call through the
+// table for each token.
+void TPerlHighlighter::NextToEndOfLine()
+{
+    while (!EndOfLine())
+        TPerlHighlighter::Next();
+}
+
 void TPerlHighlighter::Next()
 {
     FTokenPos = FRun;

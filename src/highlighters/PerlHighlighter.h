@@ -29,6 +29,7 @@ public:
 
     std::string LanguageName() const override { return "Perl"; }
     void Next() override;
+    void NextToEndOfLine() override;
 
     THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
     THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }

@@ -476,6 +476,7 @@ void TRegexEngine::SetExpression(std::string_view Value)
         FProgram.clear();
         FHaveProgram = false;
         FMatcher.reset();
+        FKeptTries.clear();
         return;
     }
     FExpressionText.assign(Value);
@@ -488,6 +489,7 @@ void TRegexEngine::CompileProgram(const char* Text)
     FProgram.clear();
     FHaveProgram = false;
     FMatcher.reset();
+    FKeptTries.clear();
     FFirstChar = 0;
     FAnchored = false;
     FMustOffset = -1;
@@ -607,7 +609,17 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
                 ++at;
                 continue;
             }
-            if (TryAt(at, failed))
+            if (!FMatcher->CanStartAt(at)) {
+                ++at;
+                continue;
+            }
+            if (const int window = FMatcher->WindowAllows(at); window <= 0) {
+                if (window < 0)
+                    return false;
+                ++at;
+                continue;
+            }
+            if (TryKept(Text, at, failed))
                 return true;
             if (failed)
                 return false;
@@ -619,7 +631,14 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
     if (len == 0)
         return last >= 0 && TryAt(0, failed);
     for (int at = 0; at < len && at <= last; ++at) {
-        if (TryAt(at, failed))
+        if (!FMatcher->CanStartAt(at))
+            continue;
+        if (const int window = FMatcher->WindowAllows(at); window <= 0) {
+            if (window < 0)
+                return false;
+            continue;
+        }
+        if (TryKept(Text, at, failed))
             return true;
         if (failed)
             return false;
@@ -647,6 +666,39 @@ bool TRegexEngine::TryAt(int Pos, bool& Failed)
     default:
         return false;
     }
+}
+
+bool TRegexEngine::TryKept(std::string_view Text, int Pos, bool& Failed)
+{
+    // Short stretches only, and not too many of them: tags, not whole lines.
+    constexpr int MaxKeptLength = 256;
+    constexpr size_t MaxKeptTries = 1024;
+    const int end = FMatcher->WindowEnd();
+    if (end < Pos || end - Pos >= MaxKeptLength)
+        return TryAt(Pos, Failed);
+    FTryKey.assign(1, Pos == 0 ? '\1' : '\0');
+    FTryKey.append(Text.substr(static_cast<size_t>(Pos), static_cast<size_t>(end - Pos + 1)));
+    if (const auto kept = FKeptTries.find(std::string_view(FTryKey)); kept != FKeptTries.end()) {
+        if (!kept->second.Match)
+            return false;
+        for (size_t i = 0; i < SlotCount; ++i) {
+            FStartPos[i] = kept->second.Start[i] < 0 ? -1 : Pos + kept->second.Start[i];
+            FEndPos[i] = kept->second.End[i] < 0 ? -1 : Pos + kept->second.End[i];
+        }
+        return true;
+    }
+    const bool match = TryAt(Pos, Failed);
+    if (Failed)
+        return false;
+    if (FKeptTries.size() >= MaxKeptTries)
+        FKeptTries.clear();
+    TKeptTry& kept = FKeptTries[FTryKey];
+    kept.Match = match;
+    for (size_t i = 0; i < SlotCount; ++i) {
+        kept.Start[i] = match && FStartPos[i] >= 0 ? FStartPos[i] - Pos : -1;
+        kept.End[i] = match && FEndPos[i] >= 0 ? FEndPos[i] - Pos : -1;
+    }
+    return match;
 }
 
 std::vector<TRegexEngine::TByteSet> TRegexEngine::RequiredByteSets() const

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Object.h"
@@ -102,6 +104,7 @@ public:
 private:
     void CompileProgram(const char* Text);
     bool TryAt(int Pos, bool& Failed);
+    bool TryKept(std::string_view Text, int Pos, bool& Failed);
 
     std::array<int, SlotCount> FStartPos{};  // -1 = unset
     std::array<int, SlotCount> FEndPos{};
@@ -117,4 +120,20 @@ private:
     bool FHaveExpression = false;
     std::string FExpressionText;
     std::unique_ptr<TRegexMatcher> FMatcher;
+
+    // A try of a program whose matches end at the first of a known byte depends on nothing but
+    // the text from its position to that byte (and on whether it stands at the start of the
+    // text): its outcome is kept under that text, since a page repeats its tags again and again.
+    // Slots are kept relative to the try's position.
+    struct TKeptTry {
+        bool Match = false;
+        std::array<int, SlotCount> Start{};
+        std::array<int, SlotCount> End{};
+    };
+    struct TKeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
+    };
+    std::unordered_map<std::string, TKeptTry, TKeyHash, std::equal_to<>> FKeptTries;
+    std::string FTryKey;
 };

@@ -162,10 +162,23 @@ TRegexMatcher::TRegexMatcher(const std::vector<uint8_t>& Program) : FProgram(Pro
 // nothing.
 void TRegexMatcher::FindRequired()
 {
+    // The prefix is the run of required characters up to the first node that may take no
+    // character, several, or one of alternatives: they stand at fixed places after the start.
+    bool prefix = true;
+    const auto require = [&](const TCharSet& Set) {
+        FRequired.push_back(Set);
+        if (prefix)
+            FPrefix.push_back(Set);
+    };
+    const auto giveUp = [&] {
+        FRequired.clear();
+        FPrefix.clear();
+    };
     int node = FNodes.empty() ? -1 : 0;
+    int last = -1;  // the node before the current one on the path, when it is known
     for (size_t guard = 0; guard <= FNodes.size(); ++guard) {
         if (node < 0) {
-            FRequired.clear();  // a malformed program: matching reports it, nothing is skipped
+            giveUp();  // a malformed program: matching reports it, nothing is skipped
             return;
         }
         const TNode& n = FNodes[static_cast<size_t>(node)];
@@ -177,42 +190,151 @@ void TRegexMatcher::FindRequired()
             // Without repeats or alternatives a try fails within the literal it starts with:
             // looking over the whole text first would cost more than it saves.
             FScanRequired = FStars > 0 || FMemoRows > 0;
+            // (Such a program's tries are cheap enough as they are.)
+            if (FScanRequired)
+                FindTerminator(last);
             return;
         case TEngine::opBranch:
+            last = -1;
             if (n.Next < 0 || FNodes[static_cast<size_t>(n.Next)].Op != TEngine::opBranch) {
                 node = n.Operand;
                 continue;
             }
+            prefix = false;
             while (node >= 0 && FNodes[static_cast<size_t>(node)].Op == TEngine::opBranch)
                 node = FNodes[static_cast<size_t>(node)].Next;
             continue;
         case TEngine::opExactly:
+            if (n.LitLen == 0)
+                prefix = false;
             for (uint32_t k = 0; k < n.LitLen; ++k) {
                 const uint8_t c = FProgram[n.Lit + k];
                 TCharSet one{};
                 one[c >> 6] |= uint64_t(1) << (c & 63);
-                FRequired.push_back(one);
+                require(one);
             }
             break;
         case TEngine::opPlus:
             if (n.Operand < 0 || FNodes[static_cast<size_t>(n.Operand)].Accept < 0) {
-                FRequired.clear();
+                giveUp();
                 return;
             }
-            FRequired.push_back(FSets[static_cast<size_t>(FNodes[static_cast<size_t>(n.Operand)].Accept)]);
+            require(FSets[static_cast<size_t>(FNodes[static_cast<size_t>(n.Operand)].Accept)]);
+            prefix = false;
             break;
         default:
             if (n.Accept >= 0)
-                FRequired.push_back(FSets[static_cast<size_t>(n.Accept)]);
+                require(FSets[static_cast<size_t>(n.Accept)]);
+            else if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
+                     !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
+                prefix = false;
         }
+        last = node;
         node = n.Next;
     }
-    FRequired.clear();  // the walk went round: take nothing for granted
+    giveUp();  // the walk went round: take nothing for granted
+}
+
+// When the path ends with a literal whose last character no other character of any match can
+// be (not an earlier letter of it, no class, no repeat), every match ends at the first such
+// character from its start on: "<[^>]*>" ends at the first ">" after its "<".
+void TRegexMatcher::FindTerminator(int Last)
+{
+    if (Last < 0)
+        return;
+    const TNode& end = FNodes[static_cast<size_t>(Last)];
+    if (end.Op != TEngine::opExactly || end.LitLen == 0)
+        return;
+    const uint8_t c = FProgram[end.Lit + end.LitLen - 1];
+    for (size_t i = 0; i < FNodes.size(); ++i) {
+        const TNode& n = FNodes[i];
+        switch (n.Op) {
+        case TEngine::opExactly: {
+            const uint32_t letters = static_cast<int>(i) == Last ? n.LitLen - 1 : n.LitLen;
+            for (uint32_t k = 0; k < letters; ++k)
+                if (FProgram[n.Lit + k] == c)
+                    return;
+            break;
+        }
+        case TEngine::opAnyChar:
+        case TEngine::opAnyOf:
+        case TEngine::opAnyBut:
+        case TEngine::opDigit:
+        case TEngine::opNonDigit:
+        case TEngine::opWordChar:
+        case TEngine::opNonWordChar:
+            if (n.Accept < 0 || Accepts(n.Accept, c))
+                return;
+            break;
+        case TEngine::opEnd:
+        case TEngine::opTextStart:
+        case TEngine::opTextEnd:
+        case TEngine::opBranch:
+        case TEngine::opBack:
+        case TEngine::opNothing:
+        case TEngine::opStar:
+        case TEngine::opPlus:
+            break;
+        default:
+            if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
+                !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
+                return;  // a node this walk does not know
+        }
+    }
+    FTerminator = c;
+}
+
+int TRegexMatcher::WindowAllows(int Pos)
+{
+    if (FTerminator < 0)
+        return 1;
+    if (Pos > FWindowEnd) {
+        const void* hit = std::memchr(FText + Pos, FTerminator, static_cast<size_t>(FLen - Pos));
+        if (!hit) {
+            FWindowEnd = FLen;
+            FWindowLast = -1;
+            return -1;
+        }
+        // The latest start in Pos .. q from which the characters every match needs stand in
+        // order up to q. Each window is looked over once: the next one begins after it.
+        const int q = static_cast<int>(static_cast<const uint8_t*>(hit) - FText);
+        int at = q;
+        bool found = true;
+        for (size_t k = FRequired.size(); k-- > 0;) {
+            const TCharSet& set = FRequired[k];
+            while (at >= Pos && !((set[FText[at] >> 6] >> (FText[at] & 63)) & 1))
+                --at;
+            if (at < Pos) {
+                found = false;
+                break;
+            }
+            --at;
+        }
+        FWindowEnd = q;
+        FWindowLast = found ? at + 1 : -1;
+    }
+    if (FWindowEnd == FLen)
+        return -1;
+    return Pos <= FWindowLast ? 1 : 0;
+}
+
+bool TRegexMatcher::CanStartAt(int Pos) const
+{
+    if (FPrefix.size() > static_cast<size_t>(FLen - Pos))
+        return false;
+    const uint8_t* text = FText + Pos;
+    for (size_t k = 0; k < FPrefix.size(); ++k) {
+        const TCharSet& set = FPrefix[k];
+        if (!((set[text[k] >> 6] >> (text[k] & 63)) & 1))
+            return false;
+    }
+    return true;
 }
 
 int TRegexMatcher::LastPossibleStart() const
 {
-    if (!FScanRequired || FRequired.empty())
+    // With a terminator, each try's own stretch is looked over instead (WindowAllows).
+    if (!FScanRequired || FRequired.empty() || FTerminator >= 0)
         return FLen;
     const uint8_t* text = FText;
     int pos = FLen - 1;
@@ -246,6 +368,8 @@ void TRegexMatcher::Begin(std::string_view Text, size_t MemoAfter, size_t StepLi
     FMemoAfter = MemoAfter != SIZE_MAX ? MemoAfter : 16 * (Text.size() + 1) + 1024;
     FStepLimit = StepLimit;
     FMemoOn = false;
+    FWindowEnd = -1;
+    FWindowLast = -1;
     FMemoBits.clear();
     FRuns.clear();
 }

@@ -48,6 +48,18 @@ public:
     // through and that takes one character (the letters of a literal, a class, the operand of a
     // "+" repeat). One pass from the end of the text; tries after it cannot succeed.
     int LastPossibleStart() const;
+    // Whether the text at Pos holds, one after the other, the characters every match begins with
+    // (the literals and classes in front of the first repeat or alternative): a try anywhere else
+    // fails on one of them.
+    bool CanStartAt(int Pos) const;
+    // For programs whose matches end at the first of a byte from their start on (see
+    // FindTerminator): 1 when a try at Pos may succeed, 0 when the text up to that byte lacks
+    // characters every match needs, -1 when the byte does not follow, so that no try from Pos on
+    // can succeed. Always 1 for other programs. Positions must be asked for in ascending order.
+    int WindowAllows(int Pos);
+    // After WindowAllows answered 1: where a match from that position would end (the byte's
+    // position); -1 for programs without such a byte.
+    int WindowEnd() const { return FTerminator >= 0 && FWindowEnd < FLen ? FWindowEnd : -1; }
     // Sets of bytes of which every match holds one each (each set once; none when nothing is
     // known): a text that lacks all the bytes of one of them holds no match.
     const std::vector<TCharSet>& RequiredSets() const { return FRequiredOnce; }
@@ -93,6 +105,7 @@ private:
     }
     int AddSet(const TCharSet& Set);
     void FindRequired();
+    void FindTerminator(int Last);
     int ScanRun(int Set, int Pos, int Limit);
     TRun& RunAt(int Star, int Set, int Pos);
     int NextCandidate(const TNode& Repeat, int Start, int N, int Min);
@@ -138,7 +151,9 @@ private:
     std::vector<TCharSet> FSets;
     std::vector<TCharSet> FRequired;  // the sets every match takes a character of, in order
     std::vector<TCharSet> FRequiredOnce;  // the same, each set once
+    std::vector<TCharSet> FPrefix;        // those that every match takes first, one after another
     bool FScanRequired = false;           // whether looking for them over a text pays
+    int FTerminator = -1;                 // the byte every match ends at, when there is one
     int FMemoRows = 0;
     int FStars = 0;
     int FLoops = 0;
@@ -151,6 +166,8 @@ private:
     size_t FMemoAfter = SIZE_MAX;
     size_t FStepLimit = SIZE_MAX;
     bool FMemoOn = false;
+    int FWindowEnd = -1;   // the terminator of the last window looked over (FLen: none follows)
+    int FWindowLast = -1;  // the latest start in it from which a try may succeed; -1 for none
     std::vector<uint64_t> FMemoBits;
     std::vector<std::map<int, TRun>> FRuns;  // per repeat, keyed by the stretch's start
 

@@ -83,6 +83,15 @@ void TScannerHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     Next();
 }
 
+void TScannerHighlighter::SetLineInPlace(std::string_view NewValue, int LineNumber)
+{
+    FLine = NewValue.empty() ? EmptyLine : reinterpret_cast<const unsigned char*>(NewValue.data());
+    FLineLength = NewValue.size();
+    FRun = 0;
+    FLineNumber = LineNumber;
+    Next();
+}
+
 THighlighterAttributes* TScannerHighlighter::DefaultAttribute(int Index) const
 {
     return Index >= 0 && Index < static_cast<int>(FDefaultAttributes.size()) ? FDefaultAttributes[Index] : nullptr;

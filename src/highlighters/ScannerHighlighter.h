@@ -258,6 +258,18 @@ public:
     // Keeps a copy of the line (the caller's text is only valid during the call), so the scanner
     // always finds the NUL after the last character, and reads the first token.
     void SetLine(std::string_view NewValue, int LineNumber) override;
+    // Reads the text where it stands: the NUL after it is the one the scanner stops at.
+    void SetLineInPlace(std::string_view NewValue, int LineNumber) override;
+    void NextToEndOfLine() override
+    {
+        while (FTokenID != FNullKind)
+            Next();
+    }
+    void NextToPosition(int Pos) override
+    {
+        while (FTokenID != FNullKind && static_cast<int64_t>(FRun) <= Pos)
+            Next();
+    }
 
 protected:
     // Whether a language carries a range from line to line (the constructor's Keeps).
@@ -485,9 +497,10 @@ protected:
         }
     }
 
-    // The line as kept: FLine[FLineLength] is NUL, and a NUL inside the line ends it for the
-    // scanner just the same (the terminator rule), so no procedure ever reads past the first NUL
-    // by more than the one-character look-aheads that stop at it.
+    // The line as kept (or where the caller keeps it, after SetLineInPlace): FLine[FLineLength]
+    // is NUL, and a NUL inside the line ends it for the scanner just the same (the terminator
+    // rule), so no procedure ever reads past the first NUL by more than the one-character
+    // look-aheads that stop at it.
     const unsigned char* FLine = nullptr;
     size_t FLineLength = 0;
     size_t FRun = 0;       // scan position: the next character to read

@@ -37,6 +37,15 @@ TVBScriptHighlighter::TVBScriptHighlighter() : TScannerHighlighter(tkNull, Ident
     SetDefaultFilter("VBScript files (*.vbs)|*.vbs");
 }
 
+
+// The range scan calls Next directly: the class is final, so the loop pays no call through the
+// table for each token.
+void TVBScriptHighlighter::NextToEndOfLine()
+{
+    while (!EndOfLine())
+        TVBScriptHighlighter::Next();
+}
+
 void TVBScriptHighlighter::Next()
 {
     FTokenPos = FRun;

@@ -24,6 +24,7 @@ public:
 
     std::string LanguageName() const override { return "MS VBScript"; }
     void Next() override;
+    void NextToEndOfLine() override;
 
     THighlighterAttributes* CommentAttri() const { return FCommentAttri; }
     THighlighterAttributes* IdentifierAttri() const { return FIdentifierAttri; }

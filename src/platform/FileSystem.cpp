@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "AppPaths.h"
@@ -126,8 +128,9 @@ TFolderSyncHook gFolderSyncHook = nullptr;
 std::string FolderOrCurrent(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
 // Makes a rename or a new entry in Folder durable. File systems that cannot flush a folder
-// (EINVAL) keep nothing there to flush. 0 or the error.
-int SyncFolder(const std::string& folder)
+// (EINVAL) keep nothing there to flush. AfterSync, when given, sees the folder while it is open.
+// 0 or the error.
+int SyncFolder(const std::string& folder, void (*AfterSync)(const std::string&, int) = nullptr)
 {
     const int fd = ::open(FolderOrCurrent(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -135,6 +138,8 @@ int SyncFolder(const std::string& folder)
     int err = 0;
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         err = errno;
+    if (err == 0 && AfterSync)
+        AfterSync(folder, fd);
     ::close(fd);
     if (err == 0 && gFolderSyncHook)
         gFolderSyncHook(folder);
@@ -151,38 +156,90 @@ std::string TempPrefix(const std::string& name) { return "." + name.substr(0, Te
 
 bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// What this process knows of a folder's leftovers: the temporary-looking entries found when it
+// last read the folder, and the folder's identity and modification time after its own last save
+// there. While the time is unchanged nobody has added or removed an entry since, so the folder
+// need not be read again: reading it on every save made saving the pages of one folder grow with
+// the square of their number.
+struct TFolderLeftovers {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    timespec Modified{};
+    std::vector<std::string> Entries;
+};
+
+std::mutex gLeftoversLock;
+std::map<std::string, TFolderLeftovers> gLeftovers;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The leftover candidates of Folder, read again only when the folder changed since this process
+// last saved there.
+std::vector<std::string>& LeftoverCandidates(const std::string& folder)
+{
+    TFolderLeftovers& known = gLeftovers[folder];
+    struct stat st {};
+    if (::stat(FolderOrCurrent(folder).c_str(), &st) == 0 && st.st_dev == known.Device && st.st_ino == known.Inode &&
+        SameTime(st.st_mtim, known.Modified))
+        return known.Entries;
+    known = TFolderLeftovers{};
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(FolderOrCurrent(folder).c_str()), ::closedir);
+    if (!dir)
+        return known.Entries;
+    while (dirent* e = ::readdir(dir.get()))
+        if (e->d_name[0] == '.' && std::strstr(e->d_name, TempInfix))
+            known.Entries.emplace_back(e->d_name);
+    return known.Entries;
+}
+
+// Notes the folder's state after a save of this process finished there (FolderFd is open on it).
+void NoteFolderAfterSave(const std::string& folder, int folderFd)
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0)
+        return;
+    const std::lock_guard<std::mutex> lock(gLeftoversLock);
+    const auto it = gLeftovers.find(folder);
+    if (it == gLeftovers.end())
+        return;
+    it->second.Device = st.st_dev;
+    it->second.Inode = st.st_ino;
+    it->second.Modified = st.st_mtim;
+}
+
 // A save holds a lock on its temporary file for as long as it works with it: one whose lock can be
 // taken was left behind by a save that ended without finishing (a crash, a power cut).
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
 {
     const std::string prefix = TempPrefix(name);
-    std::vector<std::string> candidates;
-    {
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(FolderOrCurrent(folder).c_str()), ::closedir);
-        if (!dir)
-            return;
-        while (dirent* e = ::readdir(dir.get())) {
-            const std::string entry = e->d_name;
-            if (entry.size() == prefix.size() + TempSuffix && entry.compare(0, prefix.size(), prefix) == 0)
-                candidates.push_back(entry);
+    const std::lock_guard<std::mutex> lock(gLeftoversLock);
+    std::vector<std::string>& entries = LeftoverCandidates(folder);
+    for (auto it = entries.begin(); it != entries.end();) {
+        const std::string& entry = *it;
+        if (entry.size() != prefix.size() + TempSuffix || entry.compare(0, prefix.size(), prefix) != 0) {
+            ++it;
+            continue;
         }
-    }
-    for (const std::string& entry : candidates) {
         const std::string path = folder + entry;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            it = errno == ENOENT ? entries.erase(it) : it + 1;
             continue;
+        }
         FdCloser closer{fd};
         struct stat st {}, now {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        // Only the saving user's own leftovers (root's saves leave root's); one another save still
+        // holds stays a candidate.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ++it;
             continue;
-        // Only the saving user's own leftovers (root's saves leave root's).
-        if (st.st_uid != ::geteuid())
+        }
+        if (::lstat(path.c_str(), &now) == 0 && SameEntry(st, now) && ::unlink(path.c_str()) == 0) {
+            it = entries.erase(it);
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::lstat(path.c_str(), &now) == 0 && SameEntry(st, now))
-            ::unlink(path.c_str());
+        }
+        ++it;
     }
 }
 
@@ -425,7 +482,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data)
         WriteInPlace(FileName, target, Data, copy);
         return;
     }
-    if (!WriteAll(temp.fd, Data) || ::fsync(temp.fd) != 0)
+    if (!WriteAll(temp.fd, Data))
         fail(Reason(errno));
 
     // A file with several names stays one file; a file whose owner or group the new file cannot
@@ -439,6 +496,9 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data)
             replace = false;
     }
     if (!replace) {
+        // The copy must be safe before the file itself is overwritten.
+        if (::fsync(temp.fd) != 0)
+            fail(Reason(errno));
         WriteInPlace(FileName, target, Data, temp);
         return;
     }
@@ -450,7 +510,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data)
     if (::rename(temp.path.c_str(), target.c_str()) != 0)
         fail(Reason(errno));
     temp.keep = true;  // it is the file now
-    if (const int err = SyncFolder(folder); err != 0)
+    if (const int err = SyncFolder(folder, NoteFolderAfterSave); err != 0)
         fail(Reason(err));
 }
 
@@ -644,4 +704,59 @@ std::string ExpandFileName(std::string_view FileName)
     if (result.empty() || (!path.empty() && path.back() == PathDelim && !parts.empty()))
         result += PathDelim;
     return result;
+}
+
+namespace {
+
+std::vector<std::string> PathComponents(std::string_view Path)
+{
+    std::vector<std::string> parts;
+    const std::string absolute = ExpandFileName(Path);
+    size_t start = 1;
+    while (start < absolute.size()) {
+        size_t end = absolute.find(PathDelim, start);
+        if (end == std::string::npos)
+            end = absolute.size();
+        if (end > start)
+            parts.push_back(absolute.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string ExtractRelativePath(const std::string& BaseFolder, const std::string& FileName)
+{
+    const std::vector<std::string> base = PathComponents(BaseFolder);
+    const std::vector<std::string> file = PathComponents(FileName);
+    size_t common = 0;
+    // The file's own name is never a folder in common.
+    while (common < base.size() && common + 1 < file.size() && base[common] == file[common])
+        ++common;
+    std::string result;
+    for (size_t i = common; i < base.size(); ++i)
+        result += "../";
+    for (size_t i = common; i < file.size(); ++i) {
+        if (i > common)
+            result += PathDelim;
+        result += file[i];
+    }
+    return result;
+}
+
+bool IsOnSameMount(const std::string& A, const std::string& B)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(A.c_str(), &a) == 0 && ::stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev;
+}
+
+void DeleteFile(const std::string& FileName)
+{
+    struct stat st {};
+    if (::lstat(FileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw EInOutError("Cannot delete \"" + FileName + "\". It is a folder.");
+    if (::unlink(FileName.c_str()) != 0)
+        throw EInOutError("Cannot delete \"" + FileName + "\". " + std::strerror(errno) + ".");
 }

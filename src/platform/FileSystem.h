@@ -75,3 +75,15 @@ std::string ChangeFileExt(std::string_view FileName, std::string_view Extension)
 std::string IncludeTrailingPathDelimiter(std::string_view Path);
 // The absolute form of a path: relative to the current folder, "." and ".." resolved by text.
 std::string ExpandFileName(std::string_view FileName);
+
+// FileName as seen from the folder BaseFolder: "../" for each folder to go up from it, then the
+// rest of FileName's path ("a.gif", "img/a.gif", "../../img/a.gif"). Both are taken absolute
+// first (as ExpandFileName does), so the result is worked out by text alone.
+std::string ExtractRelativePath(const std::string& BaseFolder, const std::string& FileName);
+// Whether two existing entries lie on the same mounted file system; false when either cannot be
+// looked at. A path relative to another folder only makes sense on the same file system.
+bool IsOnSameMount(const std::string& A, const std::string& B);
+
+// Removes the file FileName (a symbolic link itself, not its target; never a folder). Raises
+// EInOutError with the reason when it cannot be removed.
+void DeleteFile(const std::string& FileName);

@@ -1,23 +1,59 @@
 #include "StringList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 
 #include "CodePage.h"
 #include "FileSystem.h"
 
 // ---- TStrings --------------------------------------------------------------------------------
 
+namespace {
+
+// Calls Out with every line of Value, split as SetText splits.
+template <typename F>
+void ForEachLine(std::string_view Value, F&& Out)
+{
+    const char* p = Value.data();
+    const char* const end = p + Value.size();
+    // The next LF at or after p (end when there is none), found once for the lines before it, so
+    // that a text with CR line ends is not searched to its end for every line.
+    const char* lf = nullptr;
+    while (p < end) {
+        if (!lf || lf < p) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!lf)
+                lf = end;
+        }
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
+        if (!cr) {
+            Out(std::string_view(p, static_cast<size_t>(lf - p)));
+            p = lf == end ? end : lf + 1;
+            continue;
+        }
+        Out(std::string_view(p, static_cast<size_t>(cr - p)));
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+}  // namespace
+
 void TStrings::ListIndexError(int Index)
 {
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-void TStrings::Put(int Index, const std::string& S)
+void TStrings::Put(int Index, std::string_view S)
 {
+    // S may be a view of this list, which the deletion would end.
+    const std::string text(S);
     void* object = GetObject(Index);
     BeginUpdate();
     Delete(Index);
-    InsertObject(Index, S, object);
+    InsertObject(Index, text, object);
     EndUpdate();
 }
 
@@ -25,14 +61,14 @@ void* TStrings::GetObject(int) const { return nullptr; }
 
 void TStrings::PutObject(int, void*) {}
 
-int TStrings::Add(const std::string& S)
+int TStrings::Add(std::string_view S)
 {
     const int index = Count();
     Insert(index, S);
     return index;
 }
 
-int TStrings::AddObject(const std::string& S, void* AObject)
+int TStrings::AddObject(std::string_view S, void* AObject)
 {
     const int index = Add(S);
     PutObject(index, AObject);
@@ -57,13 +93,21 @@ void TStrings::Assign(const TStrings& Source)
     EndUpdate();
 }
 
-void TStrings::InsertObject(int Index, const std::string& S, void* AObject)
+void TStrings::Assign(TStringList&& Source)
+{
+    if (static_cast<const TStrings*>(&Source) == this)
+        return;
+    Assign(static_cast<const TStrings&>(Source));
+    Source.Clear();
+}
+
+void TStrings::InsertObject(int Index, std::string_view S, void* AObject)
 {
     Insert(Index, S);
     PutObject(Index, AObject);
 }
 
-int TStrings::IndexOf(const std::string& S) const
+int TStrings::IndexOf(std::string_view S) const
 {
     for (int i = 0, n = Count(); i < n; ++i)
         if (CompareStrings(Get(i), S) == 0)
@@ -82,9 +126,9 @@ int TStrings::IndexOfObject(const void* AObject) const
 int TStrings::IndexOfName(std::string_view Name) const
 {
     for (int i = 0, n = Count(); i < n; ++i) {
-        const std::string& s = Get(i);
+        const std::string_view s = Get(i);
         const size_t eq = s.find('=');
-        if (eq != std::string::npos && CompareStrings(std::string_view(s).substr(0, eq), Name) == 0)
+        if (eq != std::string_view::npos && CompareStrings(s.substr(0, eq), Name) == 0)
             return i;
     }
     return -1;
@@ -92,9 +136,9 @@ int TStrings::IndexOfName(std::string_view Name) const
 
 std::string TStrings::Names(int Index) const
 {
-    const std::string& s = Get(Index);
+    const std::string_view s = Get(Index);
     const size_t eq = s.find('=');
-    return eq == std::string::npos ? std::string() : s.substr(0, eq);
+    return eq == std::string_view::npos ? std::string() : std::string(s.substr(0, eq));
 }
 
 std::string TStrings::Values(std::string_view Name) const
@@ -102,8 +146,8 @@ std::string TStrings::Values(std::string_view Name) const
     const int i = IndexOfName(Name);
     if (i < 0)
         return {};
-    const std::string& s = Get(i);
-    return s.substr(s.find('=') + 1);
+    const std::string_view s = Get(i);
+    return std::string(s.substr(s.find('=') + 1));
 }
 
 void TStrings::BeginUpdate()
@@ -140,28 +184,17 @@ std::string TStrings::Text() const
 std::vector<std::string_view> TStrings::SplitLines(std::string_view Value)
 {
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    const size_t n = Value.size();
-    while (start < n) {
-        size_t p = start;
-        while (p < n && Value[p] != '\r' && Value[p] != '\n')
-            ++p;
-        lines.push_back(Value.substr(start, p - start));
-        if (p < n && Value[p] == '\r')
-            ++p;
-        if (p < n && Value[p] == '\n')
-            ++p;
-        start = p;
-    }
+    ForEachLine(Value, [&](std::string_view Line) { lines.push_back(Line); });
     return lines;
 }
 
 void TStrings::SetText(std::string_view Value)
 {
+    // Value may be a view of this list, which Clear ends.
+    const std::string text(Value);
     BeginUpdate();
     Clear();
-    for (std::string_view line : SplitLines(Value))
-        Add(std::string(line));
+    ForEachLine(text, [this](std::string_view Line) { Add(Line); });
     EndUpdate();
 }
 
@@ -181,7 +214,7 @@ std::vector<std::string> TStrings::ToVector() const
     std::vector<std::string> v;
     v.reserve(static_cast<size_t>(Count()));
     for (int i = 0, n = Count(); i < n; ++i)
-        v.push_back(Get(i));
+        v.emplace_back(Get(i));
     return v;
 }
 
@@ -194,7 +227,7 @@ int TStrings::CompareStrings(std::string_view a, std::string_view b) const
 
 TStringList::TStringList(const TStringList& other)
     : TStrings(),
-      FList(other.FList),
+      FStore(other.FStore),
       FSorted(other.FSorted),
       FCaseSensitive(other.FCaseSensitive),
       FDuplicates(other.FDuplicates)
@@ -205,7 +238,7 @@ TStringList& TStringList::operator=(const TStringList& other)
 {
     if (this != &other) {
         Changing();
-        FList = other.FList;
+        FStore = other.FStore;
         FSorted = other.FSorted;
         FCaseSensitive = other.FCaseSensitive;
         FDuplicates = other.FDuplicates;
@@ -234,21 +267,21 @@ void TStringList::SetUpdateState(bool Updating)
         Changed();
 }
 
-const std::string& TStringList::Get(int Index) const
+std::string_view TStringList::Get(int Index) const
 {
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
-    return FList[static_cast<size_t>(Index)].FString;
+    return FStore.Text(Index);
 }
 
-void TStringList::Put(int Index, const std::string& S)
+void TStringList::Put(int Index, std::string_view S)
 {
     if (FSorted)
         throw EStringListError(SSortedListError);
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
     Changing();
-    FList[static_cast<size_t>(Index)].FString = S;
+    FStore.Replace(Index, S);
     Changed();
 }
 
@@ -256,7 +289,7 @@ void* TStringList::GetObject(int Index) const
 {
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
-    return FList[static_cast<size_t>(Index)].FObject;
+    return FStore.Object(Index);
 }
 
 void TStringList::PutObject(int Index, void* AObject)
@@ -264,18 +297,22 @@ void TStringList::PutObject(int Index, void* AObject)
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
     Changing();
-    FList[static_cast<size_t>(Index)].FObject = AObject;
+    FStore.SetObject(Index, AObject);
     Changed();
 }
 
-int TStringList::Add(const std::string& S) { return TStringList::AddObject(S, nullptr); }
+int TStringList::Add(std::string_view S) { return TStringList::AddObject(S, nullptr); }
 
-int TStringList::AddObject(const std::string& S, void* AObject)
+int TStringList::AddObject(std::string_view S, void* AObject)
 {
     int index;
     if (!FSorted) {
-        index = Count();
-    } else if (Find(S, index)) {
+        Changing();
+        FStore.Append(S, AObject);
+        Changed();
+        return Count() - 1;
+    }
+    if (Find(S, index)) {
         switch (FDuplicates) {
         case TDuplicates::dupIgnore:
             return index;
@@ -289,12 +326,43 @@ int TStringList::AddObject(const std::string& S, void* AObject)
     return index;
 }
 
+void TStringList::AddStrings(const TStrings& Strings)
+{
+    if (FSorted) {
+        TStrings::AddStrings(Strings);
+        return;
+    }
+    BeginUpdate();
+    for (int i = 0, n = Strings.Count(); i < n; ++i)
+        FStore.Append(Strings.Get(i), Strings.GetObject(i));
+    EndUpdate();
+}
+
+void TStringList::Assign(TStringList&& Source)
+{
+    // A derived list (an editor's lines) keeps its own bookkeeping: its lines are copied.
+    if (&Source == this || FSorted || typeid(Source) != typeid(TStringList)) {
+        TStrings::Assign(std::move(Source));
+        return;
+    }
+    BeginUpdate();
+    TakeLines(Source);
+    EndUpdate();
+}
+
+void TStringList::TakeLines(TStringList& Source)
+{
+    Source.Changing();
+    FStore = std::move(Source.FStore);
+    Source.Changed();
+}
+
 void TStringList::Clear()
 {
-    if (FList.empty())
+    if (Count() == 0)
         return;
     Changing();
-    FList.clear();
+    FStore.Clear();
     Changed();
 }
 
@@ -303,13 +371,13 @@ void TStringList::Delete(int Index)
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
     Changing();
-    FList.erase(FList.begin() + Index);
+    FStore.Erase(Index);
     Changed();
 }
 
-void TStringList::Insert(int Index, const std::string& S) { TStringList::InsertObject(Index, S, nullptr); }
+void TStringList::Insert(int Index, std::string_view S) { TStringList::InsertObject(Index, S, nullptr); }
 
-void TStringList::InsertObject(int Index, const std::string& S, void* AObject)
+void TStringList::InsertObject(int Index, std::string_view S, void* AObject)
 {
     if (FSorted)
         throw EStringListError(SSortedListError);
@@ -318,14 +386,29 @@ void TStringList::InsertObject(int Index, const std::string& S, void* AObject)
     InsertItem(Index, S, AObject);
 }
 
-void TStringList::InsertItem(int Index, const std::string& S, void* AObject)
+void TStringList::InsertItem(int Index, std::string_view S, void* AObject)
 {
     Changing();
-    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    FStore.Insert(Index, S, AObject);
     Changed();
 }
 
-int TStringList::IndexOf(const std::string& S) const
+void TStringList::SetText(std::string_view Value)
+{
+    if (FSorted) {
+        TStrings::SetText(Value);
+        return;
+    }
+    // The lines go straight into a new store, which also keeps Value readable when it is a view
+    // of this list.
+    TLineStore lines;
+    ForEachLine(Value, [&lines](std::string_view Line) { lines.Append(Line, nullptr); });
+    BeginUpdate();
+    FStore = std::move(lines);
+    EndUpdate();
+}
+
+int TStringList::IndexOf(std::string_view S) const
 {
     if (!FSorted)
         return TStrings::IndexOf(S);
@@ -333,14 +416,14 @@ int TStringList::IndexOf(const std::string& S) const
     return Find(S, index) ? index : -1;
 }
 
-bool TStringList::Find(const std::string& S, int& Index) const
+bool TStringList::Find(std::string_view S, int& Index) const
 {
     bool found = false;
     int lo = 0;
     int hi = Count() - 1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        const int c = CompareStrings(FList[static_cast<size_t>(mid)].FString, S);
+        const int c = CompareStrings(FStore.Text(mid), S);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -358,12 +441,24 @@ bool TStringList::Find(const std::string& S, int& Index) const
 
 void TStringList::Sort()
 {
-    if (FList.size() < 2)
+    const int n = Count();
+    if (n < 2)
         return;
     Changing();
-    std::stable_sort(FList.begin(), FList.end(), [this](const TStringItem& a, const TStringItem& b) {
-        return CompareStrings(a.FString, b.FString) < 0;
-    });
+    struct TItem {
+        std::string_view Text;
+        void* Object;
+    };
+    std::vector<TItem> items;
+    items.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        items.push_back({FStore.Text(i), FStore.Object(i)});
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const TItem& a, const TItem& b) { return CompareStrings(a.Text, b.Text) < 0; });
+    TLineStore sorted;
+    for (const TItem& item : items)
+        sorted.Append(item.Text, item.Object);
+    FStore = std::move(sorted);
     Changed();
 }
 
@@ -374,7 +469,15 @@ void TStringList::Exchange(int Index1, int Index2)
     if (Index2 < 0 || Index2 >= Count())
         ListIndexError(Index2);
     Changing();
-    std::swap(FList[static_cast<size_t>(Index1)], FList[static_cast<size_t>(Index2)]);
+    if (Index1 != Index2) {
+        const std::string text1(FStore.Text(Index1));
+        const std::string text2(FStore.Text(Index2));
+        void* object1 = FStore.Object(Index1);
+        FStore.Replace(Index1, text2);
+        FStore.SetObject(Index1, FStore.Object(Index2));
+        FStore.Replace(Index2, text1);
+        FStore.SetObject(Index2, object1);
+    }
     Changed();
 }
 

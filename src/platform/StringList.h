@@ -6,37 +6,46 @@
 
 #include "Events.h"
 #include "Exception.h"
+#include "LineStore.h"
 
 class EStringListError : public Exception {
 public:
     using Exception::Exception;
 };
 
+class TStringList;
+
 // The ordered list of 8-bit lines with one object slot per line that the subsystems pass text in.
 // Derived lists override the virtual operations; the compound ones (Assign, AddStrings, SetText)
 // reach the storage only through them.
+//
+// A line is read as a view of the list's own text: it stays valid until the next change of the
+// list, any line's. The text given to a change may be a view of the same list.
 class TStrings : public TObject {
 public:
     ~TStrings() override = default;
 
     virtual int Count() const = 0;
-    virtual const std::string& Get(int Index) const = 0;
-    virtual void Put(int Index, const std::string& S);
+    virtual std::string_view Get(int Index) const = 0;
+    virtual void Put(int Index, std::string_view S);
     virtual void* GetObject(int Index) const;
     virtual void PutObject(int Index, void* AObject);
-    virtual int Add(const std::string& S);
-    virtual int AddObject(const std::string& S, void* AObject);
+    virtual int Add(std::string_view S);
+    virtual int AddObject(std::string_view S, void* AObject);
     virtual void AddStrings(const TStrings& Strings);
     // Clear followed by AddStrings, inside one update.
     virtual void Assign(const TStrings& Source);
+    // The same for a list that is given away: a list may take over its lines instead of copying
+    // them. Source is left empty.
+    virtual void Assign(TStringList&& Source);
     virtual void Clear() = 0;
     virtual void Delete(int Index) = 0;
-    virtual void Insert(int Index, const std::string& S) = 0;
-    virtual void InsertObject(int Index, const std::string& S, void* AObject);
-    virtual int IndexOf(const std::string& S) const;
+    virtual void Insert(int Index, std::string_view S) = 0;
+    virtual void InsertObject(int Index, std::string_view S, void* AObject);
+    virtual int IndexOf(std::string_view S) const;
     int IndexOfObject(const void* AObject) const;
 
-    const std::string& operator[](int Index) const { return Get(Index); }
+    std::string_view operator[](int Index) const { return Get(Index); }
 
     // "name=value" lines.
     int IndexOfName(std::string_view Name) const;
@@ -96,21 +105,26 @@ public:
     TStringList& operator=(const TStringList& other);
     ~TStringList() override = default;
 
-    int Count() const override { return static_cast<int>(FList.size()); }
-    const std::string& Get(int Index) const override;
-    void Put(int Index, const std::string& S) override;
+    int Count() const override { return FStore.Count(); }
+    std::string_view Get(int Index) const override;
+    void Put(int Index, std::string_view S) override;
     void* GetObject(int Index) const override;
     void PutObject(int Index, void* AObject) override;
-    int Add(const std::string& S) override;
-    int AddObject(const std::string& S, void* AObject) override;
+    int Add(std::string_view S) override;
+    int AddObject(std::string_view S, void* AObject) override;
+    void AddStrings(const TStrings& Strings) override;
+    using TStrings::Assign;
+    // An unsorted list takes Source's lines over as they are, objects included.
+    void Assign(TStringList&& Source) override;
     void Clear() override;
     void Delete(int Index) override;
-    void Insert(int Index, const std::string& S) override;
-    void InsertObject(int Index, const std::string& S, void* AObject) override;
-    int IndexOf(const std::string& S) const override;
+    void Insert(int Index, std::string_view S) override;
+    void InsertObject(int Index, std::string_view S, void* AObject) override;
+    int IndexOf(std::string_view S) const override;
+    void SetText(std::string_view Value) override;
 
     // Binary search of a sorted list: true when found; Index is the match or the insertion point.
-    bool Find(const std::string& S, int& Index) const;
+    bool Find(std::string_view S, int& Index) const;
     void Sort();
     void Exchange(int Index1, int Index2);
 
@@ -121,8 +135,6 @@ public:
     bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool Value);
 
-    void Reserve(int Capacity) { FList.reserve(Capacity > 0 ? static_cast<size_t>(Capacity) : 0); }
-
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
 
@@ -131,14 +143,14 @@ protected:
     virtual void Changing();
     void SetUpdateState(bool Updating) override;
     int CompareStrings(std::string_view a, std::string_view b) const override;
-    void InsertItem(int Index, const std::string& S, void* AObject);
+    void InsertItem(int Index, std::string_view S, void* AObject);
+    // Takes Source's lines and objects over, without events of either list.
+    void TakeLines(TStringList& Source);
+    TLineStore& Store() { return FStore; }
+    const TLineStore& Store() const { return FStore; }
 
 private:
-    struct TStringItem {
-        std::string FString;
-        void* FObject = nullptr;
-    };
-    std::vector<TStringItem> FList;
+    TLineStore FStore;
     bool FSorted = false;
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = TDuplicates::dupIgnore;

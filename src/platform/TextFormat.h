@@ -21,7 +21,7 @@ struct TTextFormat {
 TTextFormat DetectTextFormat(std::string_view Bytes);
 
 // What of a line is written: the line itself, or a part of it.
-using TLinePiece = std::function<std::string_view(const std::string& Line)>;
+using TLinePiece = std::function<std::string_view(std::string_view Line)>;
 
 // Lines (or the Piece of each) each followed by Format's line break, the last one only when
 // FinalLineBreak is set.

@@ -141,7 +141,7 @@ std::vector<std::string> RegistryValues(const std::string& Key)
     TStringList names;
     reg.GetValueNames(names);
     for (int i = 0; i < names.Count(); ++i)
-        lines.push_back(names[i] + "=" + reg.ReadString(names[i]));
+        lines.push_back(std::string(names[i]) + "=" + reg.ReadString(std::string(names[i])));
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/StringList.h"
+#include "platform/TextFormat.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -183,4 +184,36 @@ TEST(PrettyHTML, UnindentHTMLFileRewritesTheFileUnlessSwitchedOff)
 
     TestSandbox::WriteFile("app/orvane.ini", "");
     EXPECT_THROW(UnindentHTMLFile(TestSandbox::Folder() + "missing.html"), Exception);
+}
+
+// Opening a page compares what a save would write with the file's bytes, without building the
+// text: the comparison must agree with building it, for every line end, with and without the
+// unindent, and for bytes that differ anywhere, are longer or are shorter.
+TEST(PrettyHTML, SavesAsAgreesWithTheSavedText)
+{
+    const std::vector<TLines> pages = {{}, {""}, {"", ""}, {"  <P>", "  x", "<pre>", "  y", "</pre>"}, {"a", "b"}};
+    for (const TLines& page : pages) {
+        TStringList lines;
+        for (const std::string& s : page)
+            lines.Add(s);
+        for (const char* lineBreak : {"\n", "\r\n", "\r"})
+            for (const bool finalBreak : {true, false})
+                for (const bool unindent : {true, false}) {
+                    const TTextFormat format{lineBreak, finalBreak, 0};
+                    const std::string saved = DocumentSaveText(lines, format, unindent);
+                    std::vector<std::string> others = {saved + "x", saved + lineBreak, "x" + saved};
+                    if (!saved.empty()) {
+                        others.push_back(saved.substr(1));
+                        others.push_back(saved.substr(0, saved.size() - 1));
+                        std::string changed = saved;
+                        changed[changed.size() / 2] ^= 1;
+                        others.push_back(changed);
+                    }
+                    const std::string what = testing::PrintToString(page) + " " + testing::PrintToString(lineBreak) +
+                                             (finalBreak ? " final" : "") + (unindent ? " unindent" : "");
+                    EXPECT_TRUE(SavesAs(lines, format, unindent, saved)) << what;
+                    for (const std::string& other : others)
+                        EXPECT_FALSE(SavesAs(lines, format, unindent, other)) << what << " " << other;
+                }
+    }
 }

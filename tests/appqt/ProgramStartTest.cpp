@@ -360,6 +360,16 @@ TEST_F(ProgramStartWindow, TheSplashIsGoneBeforeTheCommandLineFilesOpen)
               std::vector<std::string>{"Cannot open file \"" + missing + "\". No such file or directory"});
     EXPECT_EQ(dialogs.SplashShown, std::vector<bool>{false});
     QApplication::processEvents();
+    // A request to quit taken outside a running loop leaves the application quitting, and every
+    // later loop (the next test's dialogs) would end at once; a loop of the application's own
+    // clears that state.
+    {
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        end.start(0);
+        QCoreApplication::exec();
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmSplash*>(w), nullptr) << "the splash freed itself";
 }

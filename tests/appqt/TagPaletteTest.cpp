@@ -88,7 +88,7 @@ protected:
     {
         std::string text;
         for (int i = 0; i < Editor().Lines().Count(); ++i)
-            text += (i ? "\r\n" : "") + Editor().Lines()[i];
+            text.append(i ? "\r\n" : "").append(Editor().Lines()[i]);
         return text;
     }
 
@@ -304,16 +304,11 @@ TEST_F(TagPalette, WithoutADocumentNothingIsInserted)
     EXPECT_EQ(Dialogs.Defaults, std::vector<std::string>{"MyTable"});
 }
 
-// The buttons that open tag dialogs, and the one that has no action, stay disabled; every other
-// button of the five pages works.
-TEST_F(TagPalette, OnlyTheDialogButtonsStayDisabled)
+// The button that has no action stays disabled; every other button of the five pages works.
+TEST_F(TagPalette, OnlyTheButtonWithoutAnActionStaysDisabled)
 {
     Start();
-    const std::set<std::string> disabled = {
-        "tbtnHyperlink", "tbtnImage", "tbtnHorizontal", "tbtnJava",     "tbtnIFrame",   "tbtnSound",
-        "tbtnActiveX",   "tbtnForm",  "tbtnButton",     "tbtnSubmit",   "tbtnReset",    "tbtnEdit",
-        "tbtnPassword",  "tbtnText",  "tbtnComboBox",   "tbtnCheckbox", "tbtnRadiobutton", "tbtnTable",
-        "tbtnQList"};
+    const std::set<std::string> disabled = {"tbtnComboBox"};
     int buttons = 0;
     for (const char* bar : {"tbrHTMLStandard", "tbrHTMLForms", "tbrJavascript", "tbrTable", "tbrLists"}) {
         const QToolBar* toolBar = Window->findChild<QToolBar*>(QString::fromLatin1(bar));

@@ -282,3 +282,30 @@ TEST_F(Clipboard, FailuresAndReadOnly)
     e.Edit.CommandProcessor(ecCopy, '\0', nullptr);
     EXPECT_EQ(ClipboardGetText(), "bc");
 }
+
+// Text given by the application goes in as a paste would put it, and the clipboard keeps what it
+// holds.
+TEST_F(Clipboard, PasteTextIsAPasteWithoutTheClipboard)
+{
+    Editor e({"abcd", "efgh"});
+    ClipboardSetText("kept");
+    e.Select({2, 1}, {4, 1});
+    e.Edit.PasteText("#FF8040");
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"a#FF8040d", "efgh"}));
+    EXPECT_EQ(e.Edit.CaretXY(), (TPoint{9, 1}));
+    EXPECT_FALSE(e.Edit.SelAvail());
+    EXPECT_TRUE(e.Edit.Modified());
+    EXPECT_EQ(ClipboardGetText(), "kept");
+    ASSERT_EQ(e.Edit.UndoList().ItemCount(), 2);
+    EXPECT_EQ(e.Edit.UndoList().Item(1).Reason, urPaste);
+    e.Edit.Undo();
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"abcd", "efgh"}));
+    EXPECT_FALSE(e.Edit.CanUndo());
+
+    // Past the end of a short line the text starts after the blanks that pad it.
+    e.Edit.SetCaretAndSelection({7, 2}, {7, 2}, {7, 2});
+    e.Edit.PasteText("X");
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"abcd", "efgh  X"}));
+    e.Edit.Undo();
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"abcd", "efgh"}));
+}

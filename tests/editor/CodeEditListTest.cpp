@@ -28,8 +28,8 @@ struct ListLog : TObject {
     void Added(TObject*) { Log.push_back("added" + Count()); }
     void Cleared(TObject*) { Log.push_back("cleared" + Count()); }
     void Deleted(int i) { Log.push_back("deleted " + std::to_string(i) + Count()); }
-    void Inserted(int i) { Log.push_back("inserted " + std::to_string(i) + " " + List[i] + Count()); }
-    void Put(int i) { Log.push_back("put " + std::to_string(i) + " " + List[i] + Count()); }
+    void Inserted(int i) { Log.push_back("inserted " + std::to_string(i) + " " + std::string(List[i]) + Count()); }
+    void Put(int i) { Log.push_back("put " + std::to_string(i) + " " + std::string(List[i]) + Count()); }
     void StringsAdded(TObject*) { Log.push_back("strings-added" + Count()); }
     void Changing(TObject*) { Log.push_back("changing"); }
     void Changed(TObject*) { Log.push_back("changed"); }
@@ -74,6 +74,16 @@ TEST(CodeEditList, EventsFireOncePerOperationInsideTheUpdateBracket)
          {"changing", "strings-added n4", "changed"}, {"a", "b", "c", "d"}},
         {"Assign is Clear then AddStrings", ab, [&cd](TCodeEditList& l) { l.Assign(cd); },
          {"changing", "cleared n2", "strings-added n2", "changed"}, {"c", "d"}},
+        {"Assigning a list that is given away is the same, without its objects", ab,
+         [](TCodeEditList& l) {
+             TStringList given = Strings({"e", "f", "g"});
+             given.PutObject(0, &given);
+             l.Assign(std::move(given));
+             EXPECT_EQ(given.Count(), 0);
+             EXPECT_EQ(l.Ranges(0), 0u);
+             EXPECT_EQ(l.LongestLineLength(), 1);
+         },
+         {"changing", "cleared n2", "strings-added n3", "changed"}, {"e", "f", "g"}},
         {"SetText is Clear then one Add per line", ab, [](TCodeEditList& l) { l.SetText("p\r\nq\rr\n"); },
          {"changing", "cleared n2", "added n1", "added n2", "added n3", "changed"}, {"p", "q", "r"}},
     };
@@ -116,7 +126,8 @@ TEST(CodeEditList, LongestAndWidestLineFollowEveryChange)
 {
     std::mt19937 rng(20240611);
     auto randomLine = [&rng]() {
-        std::string s(static_cast<size_t>(rng() % 40), 'x');
+        // Now and then a line longer than a few thousand characters, or as wide.
+        std::string s(static_cast<size_t>(rng() % 60 == 0 ? 3500 + rng() % 1000 : rng() % 40), 'x');
         for (char& c : s)
             if (rng() % 5 == 0)
                 c = '\t';
@@ -153,13 +164,20 @@ TEST(CodeEditList, LongestAndWidestLineFollowEveryChange)
                 TStringList s;
                 for (int i = static_cast<int>(rng() % 5); i > 0; --i)
                     s.Add(randomLine());
-                list.Assign(s);
+                if (rng() % 2)
+                    list.Assign(s);
+                else
+                    list.Assign(std::move(s));
+            } else if (n > 1) {
+                // A line's text put from the list itself.
+                list.Put(static_cast<int>(rng() % static_cast<unsigned>(n)),
+                         list[static_cast<int>(rng() % static_cast<unsigned>(n))]);
             }
             break;
         }
         int longest = 0, widest = 0;
         for (int i = 0; i < list.Count(); ++i) {
-            const std::string& s = list[i];
+            const std::string_view s = list[i];
             longest = std::max(longest, static_cast<int>(s.size()));
             int col = 0;
             for (char c : s)

@@ -144,7 +144,7 @@ struct Editor {
         k = Key;
         Edit.KeyUp(k, Shift);
     }
-    std::string Line(int Index = 0) const { return Edit.Lines()[Index]; }
+    std::string Line(int Index = 0) const { return std::string(Edit.Lines()[Index]); }
 };
 
 // An editor with its own key handlers, attached to a completion on a fake popup window.

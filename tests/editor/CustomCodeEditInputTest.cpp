@@ -115,7 +115,7 @@ struct EventLog : TObject {
     {
         std::string line = "files " + std::to_string(x) + "," + std::to_string(y);
         for (int i = 0; i < names.Count(); ++i)
-            line += " " + names[i];
+            line += " " + std::string(names[i]);
         Lines.push_back(line);
     }
 };

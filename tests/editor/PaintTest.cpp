@@ -45,6 +45,7 @@ public:
     int GetTokenPos() const override { return static_cast<int>(FStart); }
     void Next() override
     {
+        ++Nexts;
         FStart = FEnd;
         Scan();
     }
@@ -58,6 +59,7 @@ public:
 
     THighlighterAttributes *Ident, *Key, *Space, *Symbol, *Under;
     std::vector<int> Scanned;
+    int Nexts = 0;
 
 private:
     static bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -465,6 +467,38 @@ TEST(Paint, OnlyTheClipBoxIsPainted)
                                           "text 112,32 opaque+clipped 112,32 88x16 \"cccc dddd ee\" cells 8",
                                       }));
     EXPECT_FALSE(p.Canvas.Called("line"));  // no gutter, no right edge in the clip
+}
+
+// On a line far wider than the window the highlighter still runs from the start of the line, for
+// its state, but no further than the last painted column: the paint reads no token after it, and
+// draws exactly what the visible part of the line alone would show, selection included.
+TEST(Paint, ALongLineIsReadUpToTheLastPaintedColumn)
+{
+    std::string line;
+    while (line.size() < 300000)
+        line += "ab CD _e ";
+    const std::string visible = line.substr(0, 3000);
+    for (const int left : {1, 1000}) {
+        std::vector<std::string> want;
+        for (const std::string* text : {&visible, static_cast<const std::string*>(&line)}) {
+            TTinyHighlighter hl;
+            Painted p;
+            p.Edit.SetHighlighter(&hl);
+            p.SetText({*text});
+            p.Edit.SetLeftChar(left);
+            ASSERT_EQ(p.Edit.LeftChar(), left);
+            p.Select(smNormal, {left + 5, 1}, {left + 500, 1});  // on past the window's edge
+            hl.Nexts = 0;
+            p.Paint();
+            if (text == &visible) {
+                want = p.Canvas.Calls("text");
+                continue;
+            }
+            EXPECT_EQ(p.Canvas.Calls("text"), want) << "from column " << left;
+            // Six tokens in every nine columns, up to the 76th visible column.
+            EXPECT_LE(hl.Nexts, (left + 76) * 6 / 9 + 6) << "from column " << left;
+        }
+    }
 }
 
 TEST(Paint, ScrollingByOneLineMovesPixelsAndPaintsOneLine)

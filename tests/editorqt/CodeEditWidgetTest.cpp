@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -45,7 +46,7 @@ struct DropLog {
         X = AX;
         Y = AY;
         for (int i = 0; i < AFiles.Count(); ++i)
-            Files.push_back(AFiles.Get(i));
+            Files.emplace_back(AFiles.Get(i));
     }
 };
 
@@ -343,6 +344,62 @@ TEST_F(WidgetFixture, TheCaretBlinks)
     EXPECT_TRUE(WaitFor([&] { return !FWidget->CaretDrawn(); }, 1000));
     QTest::keyClick(FWidget, Qt::Key_X);
     EXPECT_TRUE(FWidget->CaretDrawn());
+}
+
+// Counts the editor's paints.
+struct PaintCounter {
+    int Paints = 0;
+    void Painted(TObject*, TCanvas*) { ++Paints; }
+};
+
+// A blink inverts the pixels under the caret once more, right in the window's backing store: the
+// editor paints no text for it (on a line of megabytes that would run the highlighter over all of
+// it), and what was under the caret comes back exactly. A change of the text paints again.
+TEST_F(WidgetFixture, TheCaretBlinksWithoutPaintingTheText)
+{
+    SetText("abcdef\nghijkl\n");
+    Edit().SetCaretXY({3, 1});
+    QBackingStore* store = FWidget->backingStore();
+    ASSERT_TRUE(store && store->paintDevice() && store->paintDevice()->devType() == QInternal::Image);
+    const QImage& pixels = *static_cast<QImage*>(store->paintDevice());
+    const auto caretPixels = [&] {
+        const QRect caret = FWidget->CaretRect().translated(Viewport()->mapTo(FWindow.get(), QPoint(0, 0)));
+        return pixels.copy(caret);
+    };
+    ASSERT_TRUE(WaitFor([&] { return FWidget->CaretDrawn(); }));
+    QApplication::processEvents();
+    // Colours only: the caret inverts red, green and blue.
+    const auto colours = [](const QImage& Image) {
+        QImage rgb = Image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                rgb.setPixel(x, y, rgb.pixel(x, y) | 0xFF000000u);
+        return rgb;
+    };
+    const QImage shown = colours(caretPixels());
+    QImage hidden = shown;
+    hidden.invertPixels();
+    hidden = colours(hidden);
+
+    PaintCounter counter;
+    Edit().OnPaint = TPaintEvent::Bind<&PaintCounter::Painted>(&counter);
+    QGuiApplication::styleHints()->setCursorFlashTime(100);
+    FOther->setFocus();  // the blink starts with the focus
+    FWidget->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return FWidget->hasFocus(); }));
+    QApplication::processEvents();
+    const int before = counter.Paints;
+    for (int phase = 0; phase < 4; ++phase) {
+        const bool drawn = FWidget->CaretDrawn();
+        ASSERT_TRUE(WaitFor([&] { return FWidget->CaretDrawn() != drawn; }, 1000));
+        QApplication::processEvents();
+        EXPECT_EQ(colours(caretPixels()), drawn ? hidden : shown) << "phase " << phase;
+    }
+    EXPECT_EQ(counter.Paints, before);
+
+    QTest::keyClick(FWidget, Qt::Key_X);
+    ASSERT_TRUE(WaitFor([&] { return counter.Paints > before; }));
+    Edit().OnPaint = {};
 }
 
 // A column block copied with Ctrl+C travels through the desktop's clipboard and comes back into

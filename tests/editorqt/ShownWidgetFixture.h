@@ -57,7 +57,7 @@ protected:
         lines.SetText(Text);
         Edit().SetLines(lines);
     }
-    std::string Line(int Index) { return Edit().Lines()[Index]; }
+    std::string Line(int Index) { return std::string(Edit().Lines()[Index]); }
 
     int FFlashTime = 0;
     std::unique_ptr<QWidget> FWindow;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,30 @@ TEST(CssHighlighter, TokenTable)
         {Normal, "\t \x01" "a\r\nb", {{"\t \x01", Spc}, {"a", Id}, {"\r\n", Spc}, {"b", Id}}, Normal},
         {Normal, "", {}, Normal},
     });
+}
+
+// The range scan looks only at quotes and "/" outside comments: from every start range it ends
+// where the token walk ends, in the same range, also where a string stops at a line feed or a
+// carriage return, a comment goes on over one, or a NUL ends the line.
+TEST(CssHighlighter, TheRangeScanEndsWhereTheTokenWalkEnds)
+{
+    const std::vector<std::string> lines = {
+        "/*", "/*/", "/**/", " /*/ */ a", "*/ b /* c", " '/*'", " 'a\r/*", " 'a\n/* */", " '''/*'", " ''/*",
+        "a/b", " /*\r*/", " /*a*\r/", "url('x.gif') /* c", "{12 /* x", "#fff/* y */'z", "1.5e3/*", "/", "*",
+        std::string(" /*a\0*/", 7), std::string(" 'a\0'/*", 7), "x: 'y' /* z */ /* w"};
+    TCssHighlighter hl;
+    for (const std::string& line : lines) {
+        const int end = static_cast<int>(std::min(line.find('\0'), line.size()));
+        for (const TRange start : {Normal, InComment, TRange(2), TRange(200)}) {
+            const LineScan walked = ScanLine(hl, start, line);
+            hl.SetRange(start);
+            hl.SetLine(line, 0);
+            hl.NextToEndOfLine();
+            EXPECT_TRUE(hl.EndOfLine());
+            EXPECT_EQ(hl.GetTokenPos(), end);
+            EXPECT_EQ(hl.GetRange(), walked.EndRange) << "\"" << line << "\" from " << start;
+        }
+    }
 }
 
 TEST(CssHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)

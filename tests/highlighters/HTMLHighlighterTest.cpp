@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,31 @@ TEST(HTMLHighlighter, AStretchScannedOnFromAnEntityReadsIt)
     hl.SetLine("&l", 0);
     EXPECT_EQ(hl.GetToken(), "");
     EXPECT_EQ(hl.GetTokenKind(), THTMLHighlighter::tkText);
+}
+
+// The range scan steps over text, comments and ASP blocks instead of reading their tokens: from
+// every start range it ends where the token walk ends, in the same range, also where a comment or
+// a block closes against the token that opened it, goes on over line feeds, or meets a NUL.
+TEST(HTMLHighlighter, TheRangeScanEndsWhereTheTokenWalkEnds)
+{
+    const std::vector<std::string> lines = {
+        "<!--a->b", "<!-->", "<!--->x", "a <!-- b -- > c --> d", "<%>", "<% a % > b %> c", "<%", "<!--", "-->",
+        "->", "%>", ">", "a\r<!--b-\r->c", "<!--a-\r-->", "<!--a--\n>", "x\n<", "text &amp;<b x=\"<!--\">y",
+        "<a href=\"x>y\">z<!--", "&amp", "a<b", "<a x=y&z>", "<a x=&amp;>b", std::string("<!--a\0-->", 9),
+        std::string("a\0<b", 4), "&amp;", "a&lt;<", "<a <!-- b>", "<x%>", "-- >", "a&amp;b<%c%>d<!--e-->f<g"};
+    THTMLHighlighter hl;
+    for (const std::string& line : lines) {
+        const int end = static_cast<int>(std::min(line.find('\0'), line.size()));
+        for (const TRange start : {Entity, Asp, Comment, TagStart, InTag, Text, Value, TRange(6), TRange(200)}) {
+            const LineScan walked = ScanLine(hl, start, line);
+            hl.SetRange(start);
+            hl.SetLine(line, 0);
+            hl.NextToEndOfLine();
+            EXPECT_TRUE(hl.EndOfLine());
+            EXPECT_EQ(hl.GetTokenPos(), end);
+            EXPECT_EQ(hl.GetRange(), walked.EndRange) << "\"" << line << "\" from " << start;
+        }
+    }
 }
 
 TEST(HTMLHighlighter, EveryTagNameIsAKeywordInAnyLetterCase)

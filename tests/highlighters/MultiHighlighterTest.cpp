@@ -375,3 +375,86 @@ TEST(MultiHighlighter, TokDumpOfAPage)
               "0\tMarker\t</script>\n"
               "9\tText\tx\n");
 }
+
+// A line of hundreds of blocks, as a page squeezed onto one line comes: each block starts in its
+// highlighter's initial state and the text after it in HTML's, just as blocks on lines of their
+// own do; and the range scan, which reads the line's tokens in one call, ends in the state the
+// token walk ends in, also from inside a block.
+TEST(MultiHighlighter, ALineOfManyBlocks)
+{
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TVBScriptHighlighter vbs;
+    TCssHighlighter css;
+    struct Block {
+        const char* Start;
+        const char* End;
+        TCustomHighlighter* Own;
+        std::vector<std::string> Fragments;
+    };
+    const std::vector<Block> blocks = {
+        {"<script language=\"javascript\">", "</script>", &js, {"var", " ", "x", "=", "1.5", "\"s\"", "'t'", ";", "/"}},
+        {"<SCRIPT LANGUAGE=VBScript>", "</SCRIPT>", &vbs, {"Dim", " ", "x", "=", "\"s\"", "'", "If", ":"}},
+        {"<style type=\"text/css\">", "</style>", &css, {"p", " ", "{", "}", "color", ":", "#fff", ";", "1em"}},
+    };
+    const std::vector<std::string> around = {"", "text ", "<p>", "<b>x</b> ", "&amp; ", "<a href=\"y\">z</a>", "<!-- c -->"};
+    std::mt19937 rng(7);
+    std::string line;
+    std::vector<Tok> want;
+    for (int i = 0; i < 300; ++i) {
+        const Block& b = blocks[rng() % blocks.size()];
+        const std::string before = around[rng() % around.size()];
+        std::string text = RandomLine(rng, b.Fragments, 8);
+        line += before + b.Start + text + b.End;
+        want = Concat(want, ScanLine(html, Html, before).Tokens);
+        want.push_back({b.Start, Mark});
+        want = Concat(want, ScanLine(*b.Own, 0, text).Tokens);
+        want.push_back({b.End, Mark});
+    }
+    line += "tail";
+    want = Concat(want, ScanLine(html, Html, "tail").Tokens);
+
+    TPageHighlighter page;
+    const LineScan scan = ScanLine(page, Html, line);
+    EXPECT_EQ(scan.Tokens, want);
+
+    // From each start range, on its own and with the line cut inside a block.
+    for (const std::string& text : {line, line.substr(0, line.rfind("</")), std::string("x = 1; ") + line}) {
+        for (const TRange start : {Html, HtmlComment, Js, Vbs | 1, Css}) {
+            const LineScan walked = ScanLine(page, start, text);
+            page.SetRange(start);
+            page.SetLine(text, 0);
+            page.NextToEndOfLine();
+            EXPECT_TRUE(page.EndOfLine());
+            EXPECT_EQ(page.GetRange(), walked.EndRange) << "from " << start;
+            // Skipping to a position, as painting from a column does, stops where the walk is there.
+            for (const size_t k : {size_t(0), walked.Positions.size() / 3, walked.Positions.size() - 1}) {
+                const int to = walked.Positions[k] + static_cast<int>(walked.Tokens[k].Text.size()) - 1;
+                page.SetRange(start);
+                page.SetLine(text, 0);
+                page.NextToPosition(to);
+                EXPECT_EQ(page.GetTokenPos(), walked.Positions[k]) << "to " << to;
+                EXPECT_EQ(page.GetToken(), walked.Tokens[k].Text) << "to " << to;
+            }
+        }
+    }
+}
+
+// Schemes whose expressions begin with different bytes: the search for markers starts at the
+// first of either, so a close marker in front of the first open one is found.
+TEST(MultiHighlighter, MarkersBeginningWithDifferentBytes)
+{
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TMultiHighlighter multi;
+    multi.SetDefaultHighlighter(&html);
+    TgmScheme* s = multi.Schemes().Add();
+    s->SetStartExpr("<%");
+    s->SetEndExpr("%>");
+    s->SetHighlighter(&js);
+    const LineScan inside = ScanLine(multi, Js, "x %> y <% z");
+    EXPECT_EQ(inside.Tokens, Concat(Concat(ScanLine(js, 0, "x ").Tokens, {{"%>", Mark}}),
+                                    Concat(Concat(ScanLine(html, Html, " y ").Tokens, {{"<%", Mark}}),
+                                           ScanLine(js, 0, " z").Tokens)));
+    EXPECT_EQ(inside.EndRange, Js);
+}

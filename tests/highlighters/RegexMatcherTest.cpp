@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RegexTestSupport.h"
@@ -294,4 +296,70 @@ TEST(RegexMatcher, ADamagedProgramIsReportedWhereTheWalkMeetsIt)
             }
         }
     }
+}
+
+// The engine's search leaves out tries that cannot succeed: starts whose first characters are
+// wrong, stretches up to the byte every match must end at that lack what a match needs, and tries
+// it already made on the same stretch of text (for another text, at another place). None of it
+// may change a result: texts that repeat their pieces at other places, at the start of the text
+// and after it, give every slot that a try at every position gives.
+TEST(RegexMatcher, TheEngineShortcutsChangeNoResult)
+{
+    // One engine, texts in turn: the same stretch at the start of one text and inside the next.
+    struct Step {
+        std::string Text;
+        std::string Want;
+    };
+    for (const auto& [expr, steps] : std::initializer_list<std::pair<std::string, std::vector<Step>>>{
+             {"(^|b)<[^>]*>", {{"<ab>", "1:4 1:0"}, {"x<ab>", "-"}, {"b<ab>", "1:5 1:1"}, {"<ab>", "1:4 1:0"}}},
+             {"<([a-z]+)[^>]*>", {{"<abc x>", "1:7 2:3"}, {"zz<abc x>", "3:7 4:3"}, {"<A><abc x>", "4:7 5:3"}}},
+             {"<[^>]*[Ss][^>]*>", {{"<a><as>", "4:4"}, {"<as><a>", "1:4"}, {"<a", "-"}, {"<a>s>", "-"}}},
+         }) {
+        TRegexEngine engine;
+        engine.SetExpression(expr);
+        for (const Step& s : steps)
+            EXPECT_EQ(MatchSlots(engine, s.Text), s.Want) << expr << " against \"" << s.Text << "\"";
+    }
+
+    TRegexGenerator gen(77);
+    std::vector<std::string> exprs = {"<[^>]*a>", "x(a|b)*>", "a*b", "(a|b)+-", std::string(PageJavascriptStartExpr),
+                                      std::string(PageVBScriptStartExpr), std::string(PageStylesheetsStartExpr),
+                                      std::string(PageScriptEndExpr)};
+    for (int i = 0; i < 800; ++i)
+        exprs.push_back(gen.Next().Ours);
+    const std::vector<std::string> pieces = {"<ab>", "<a x>", "b<a>", "<b", ">", "x", "a-", "bab",
+                                             "<script language=\"javascript\">", "<SCRIPT LANGUAGE=VBScript>",
+                                             "</script>", "<style type=text/css>"};
+    std::mt19937 rng(5);
+    int compared = 0, matched = 0;
+    for (const std::string& expr : exprs) {
+        TRegexEngine engine;
+        ASSERT_NO_THROW(engine.SetExpression(expr)) << expr;
+        if (!engine.HasProgram())
+            continue;
+        TRegexMatcher matcher(engine.Program());
+        for (int t = 0; t < 30; ++t) {
+            std::string text;
+            for (int k = static_cast<int>(rng() % 5); k >= 0; --k)
+                text += rng() % 3 == 0 ? gen.Text(6) : pieces[rng() % pieces.size()];
+            Found plain;
+            if (!SearchAll(matcher, text, plain, SIZE_MAX, 2000000))
+                continue;
+            SCOPED_TRACE(expr + " against \"" + text + "\"");
+            ASSERT_EQ(engine.Exec(text), plain.Matched);
+            ++compared;
+            if (!plain.Matched)
+                continue;
+            ++matched;
+            for (int s = 0; s < TRegexEngine::SlotCount; ++s) {
+                const bool set = plain.Slots.Start[s] >= 0 && plain.Slots.End[s] >= 0;
+                EXPECT_EQ(engine.MatchPosition(s), set ? plain.Slots.Start[s] + 1 : -1) << "slot " << s;
+                if (set) {
+                    EXPECT_EQ(engine.MatchLength(s), plain.Slots.End[s] - plain.Slots.Start[s]) << "slot " << s;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 15000);
+    EXPECT_GT(matched, compared / 10);
 }

@@ -2,7 +2,8 @@
 
 // The contract of a language highlighter, checked on generated input: tokens are contiguous and
 // make up the line from any start range, a NUL ends the line, the same start range and text give
-// the same tokens whatever the instance did before, scanning from stored ranges equals one pass,
+// the same tokens whatever the instance did before (read in one call for the range, skipped to a
+// position, or read where the text stands), scanning from stored ranges equals one pass,
 // and any bytes and lines of a megabyte are read to their end. Also a check of the attribute list.
 
 #include <gtest/gtest.h>
@@ -64,6 +65,35 @@ inline void CheckCoverageDeterminismAndNul(const MakeFn& Make, const std::vector
         const TRange start = StartOf(i, rng);
         const LineScan first = ScanLine(*hl, start, line);
         ASSERT_EQ(Joined(first), line) << "from range " << start;
+        // The range scan reads the line in one call and ends where the token walk ends.
+        hl->SetRange(start);
+        hl->SetLine(line, 0);
+        hl->NextToEndOfLine();
+        ASSERT_TRUE(hl->EndOfLine());
+        ASSERT_EQ(hl->GetRange(), first.EndRange) << line;
+        // A line read where it stands gives the tokens of a kept copy.
+        hl->SetRange(start);
+        hl->SetLineInPlace(line, 0);
+        std::vector<Tok> inPlace;
+        for (; !hl->EndOfLine(); hl->Next()) {
+            const THighlighterAttributes* a = hl->GetTokenAttribute();
+            inPlace.push_back({std::string(hl->GetToken()), a ? a->Name() : "-"});
+        }
+        ASSERT_EQ(inPlace, first.Tokens) << line;
+        ASSERT_EQ(hl->GetRange(), first.EndRange) << line;
+        // Skipping to a position stops at the token a walk would find there.
+        const int skipTo = static_cast<int>(rng() % (line.size() + 2)) - 1;
+        size_t k = 0;
+        while (k < first.Tokens.size() &&
+               first.Positions[k] + static_cast<int>(first.Tokens[k].Text.size()) <= skipTo)
+            ++k;
+        hl->SetRange(start);
+        hl->SetLine(line, 0);
+        hl->NextToPosition(skipTo);
+        ASSERT_EQ(hl->EndOfLine(), k == first.Tokens.size()) << "to " << skipTo << " in " << line;
+        if (k < first.Tokens.size()) {
+            ASSERT_EQ(hl->GetTokenPos(), first.Positions[k]) << "to " << skipTo << " in " << line;
+        }
 
         // Leave the instance in another state: another line, abandoned half way.
         hl->SetRange(static_cast<TRange>(rng() % 8));

@@ -599,6 +599,17 @@ TEST(FileSystem, StaleTemporariesAreRemovedByTheNextSave)
                                                             ".doc.html.orvane-save.toolong7",
                                                             ".other.html.orvane-save.a1B2c3",
                                                             "doc.html.orvane-save.a1B2c3"}));
+    // The folder is not read on every save, but a leftover that appears after a save (a crash of
+    // another instance) still goes with the next one, and so does one that was busy before.
+    WriteWork(".doc.html.orvane-save.q1w2e3", "left by a crash since");
+    WriteFileAtomically(path, "newer");
+    EXPECT_EQ(ReadFileBytes(path), "newer");
+    EXPECT_EQ(FolderEntries(folder).count(".doc.html.orvane-save.q1w2e3"), 0u);
+    EXPECT_EQ(FolderEntries(folder).count(".doc.html.orvane-save.busy01"), 0u);
+    EXPECT_EQ(FolderEntries(folder).count(".other.html.orvane-save.a1B2c3"), 1u);
+    WriteFileAtomically(folder + "other.html", "other");
+    EXPECT_EQ(FolderEntries(folder).count(".other.html.orvane-save.a1B2c3"), 0u) << "found by the earlier read";
+
     // A name too long to be followed by the temporary file's suffix is saved all the same.
     const std::string longName = std::string(250, 'n') + ".txt";
     WriteFileAtomically(folder + longName, "long");
@@ -626,4 +637,53 @@ TEST(FileSystem, AWritableFileInAReadOnlyFolderIsSavedInPlace)
     EXPECT_EQ(MessageOf([&] { WriteFileAtomically(folder + "new.html", "x"); }),
               "Cannot create file \"" + folder + "new.html\". The folder \"" + folder +
                   "\" cannot be written: " + std::strerror(::geteuid() == 0 ? EPERM : EACCES) + ".");
+}
+
+TEST(FileSystem, ExtractRelativePath)
+{
+    struct Case {
+        const char* Base;
+        const char* File;
+        const char* Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/site/", "/site/a.gif", "a.gif"},
+             {"/site", "/site/img/a.gif", "img/a.gif"},
+             {"/site/pages/", "/site/img/a.gif", "../img/a.gif"},
+             {"/site/pages/deep/", "/other/a.gif", "../../../other/a.gif"},
+             {"/", "/a.gif", "a.gif"},
+             // A folder that shares only the beginning of its name is not a common folder.
+             {"/site/page/", "/site/pages/a.gif", "../pages/a.gif"},
+             // Worked out on the absolute paths, "." and ".." resolved.
+             {"/site/./pages/../pages/", "/site/img//a.gif", "../img/a.gif"},
+             {"/site/img/a.gif/", "/site/img/a.gif", "../a.gif"},
+         }) {
+        EXPECT_EQ(ExtractRelativePath(c.Base, c.File), c.Want) << c.Base << " " << c.File;
+    }
+}
+
+TEST(FileSystem, IsOnSameMount)
+{
+    const std::string file = TestSandbox::WriteFile("a.gif", "x");
+    EXPECT_TRUE(IsOnSameMount(TestSandbox::Folder(), file));
+    EXPECT_FALSE(IsOnSameMount("/proc/self/", file));
+    EXPECT_FALSE(IsOnSameMount(TestSandbox::Folder(), TestSandbox::Folder() + "missing.gif"));
+}
+
+// A file goes, a symbolic link goes without its target; a folder or a missing file is refused with
+// the reason.
+TEST(FileSystem, DeleteFile)
+{
+    const std::string folder = TestSandbox::Folder() + "del/";
+    const std::string file = TestSandbox::WriteFile("del/a.bcn", "a");
+    const std::string target = TestSandbox::WriteFile("del/target.bcn", "t");
+    ASSERT_EQ(::symlink(target.c_str(), (folder + "link.bcn").c_str()), 0);
+    DeleteFile(file);
+    DeleteFile(folder + "link.bcn");
+    EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"target.bcn"});
+    EXPECT_EQ(MessageOf([&] { DeleteFile(folder + "a.bcn"); }),
+              "Cannot delete \"" + folder + "a.bcn\". " + std::strerror(ENOENT) + ".");
+    ForceDirectories(folder + "sub");
+    EXPECT_EQ(MessageOf([&] { DeleteFile(folder + "sub"); }), "Cannot delete \"" + folder + "sub\". It is a folder.");
+    EXPECT_TRUE(DirectoryExists(folder + "sub"));
 }

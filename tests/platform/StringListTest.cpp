@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/TestSandbox.h"
@@ -51,6 +52,7 @@ TEST(StringList, SetTextSplitsAtEveryLineEnd)
              {"a\n\nb", {"a", "", "b"}},
              {"a\r\r\nb", {"a", "", "b"}},  // CR, then CR LF
              {"a\n\rb", {"a", "", "b"}},    // LF CR is two line ends
+             {"a\rb\rc\nd", {"a", "b", "c", "d"}},  // CR line ends before a later LF
              {"a\n\n", {"a", ""}},
              {Bytes("x\0y\xFF\r\n\x80"), {Bytes("x\0y\xFF"), "\x80"}},
          }) {
@@ -267,4 +269,61 @@ TEST(StringList, NamesAndValues)
     EXPECT_EQ(list.Names(0), "Color");
     EXPECT_EQ(list.Names(1), "");
     EXPECT_EQ(list.IndexOfName(""), 3);
+}
+
+// A line read from the list is a view of the list's own text; every change that takes its text
+// from the same list must see it whole, even when the change rearranges where the lines are kept.
+TEST(StringList, ChangesMayTakeTheirTextFromTheListItself)
+{
+    TStringList list;
+    Lines want;
+    for (int i = 0; i < 3000; ++i) {
+        want.push_back("line " + std::to_string(i) + std::string(static_cast<size_t>(i % 70), '.'));
+        list.Add(want.back());
+    }
+    for (int i = 0; i < 3000; i += 7) {
+        const int j = (i * 31) % 3000;
+        list.Put(i, list[j]);
+        want[static_cast<size_t>(i)] = want[static_cast<size_t>(j)];
+        list.Insert(j, list[i].substr(2));
+        want.insert(want.begin() + j, want[static_cast<size_t>(i)].substr(2));
+        list.Put(j, std::string(list[j]) + std::string(list[j]));
+        want[static_cast<size_t>(j)] += want[static_cast<size_t>(j)];
+    }
+    EXPECT_EQ(list.ToVector(), want);
+
+    list.AddStrings(list);
+    const Lines twice = list.ToVector();
+    EXPECT_EQ(twice.size(), 2 * want.size());
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), twice.begin() + static_cast<ptrdiff_t>(want.size())));
+
+    list.SetText(list[5]);
+    EXPECT_EQ(list.ToVector(), (Lines{want[5]}));
+}
+
+// A list that is given away hands its lines over as they are, with their objects, and is left
+// empty; each list reports the change once. A sorted list still sorts what it is given.
+TEST(StringList, AssigningAListThatIsGivenAway)
+{
+    TStringList source;
+    source.SetText("pear\napple\nfig");
+    source.PutObject(1, Tag(7));
+    TStringList target;
+    target.SetText("old");
+    Recorder sourceEvents, targetEvents;
+    sourceEvents.Attach(source);
+    targetEvents.Attach(target);
+    target.Assign(std::move(source));
+    EXPECT_EQ(target.ToVector(), (Lines{"pear", "apple", "fig"}));
+    EXPECT_EQ(target.GetObject(1), Tag(7));
+    EXPECT_EQ(source.Count(), 0);
+    EXPECT_EQ(targetEvents.Take(), kPair);
+    EXPECT_EQ(sourceEvents.Take(), kPair);
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Assign(std::move(target));
+    EXPECT_EQ(sorted.ToVector(), (Lines{"apple", "fig", "pear"}));
+    EXPECT_EQ(sorted.GetObject(0), Tag(7));
+    EXPECT_EQ(target.Count(), 0);
 }

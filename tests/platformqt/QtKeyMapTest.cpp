@@ -61,6 +61,10 @@ TEST(QtKeyMap, KeyPressesBecomeCodesAndCharacters)
              {Qt::Key_PageDown, none, VK_NEXT, 0, -1},
              {Qt::Key_Delete, none, VK_DELETE, 0, -1},
              {Qt::Key_F5, ctrl, VK_F5, ssCtrl, -1},
+             // Ctrl+Pause is the Break key (it cancels a macro); Pause alone stays Pause.
+             {Qt::Key_Pause, none, VK_PAUSE, 0, -1},
+             {Qt::Key_Pause, ctrl, VK_CANCEL, ssCtrl, -1},
+             {Qt::Key_Pause, ctrl | shift, VK_CANCEL, ssCtrl | ssShift, -1},
              // Qt reports a modifier key with the state after the press: Shift is held.
              {Qt::Key_Shift, none, VK_SHIFT, ssShift, -1},
          }) {

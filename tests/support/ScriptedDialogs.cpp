@@ -66,8 +66,9 @@ std::optional<TColor> ScriptedDialogs::ChooseColor(TColor)
     return Next(ColorAnswers, std::optional<TColor>());
 }
 
-std::optional<TFont> ScriptedDialogs::ChooseFont(const TFont&, bool)
+std::optional<TFont> ScriptedDialogs::ChooseFont(const TFont& Initial, bool FixedPitchOnly)
 {
     FCalls.push_back("font");
+    FontRequests.push_back({Initial, FixedPitchOnly});
     return Next(FontAnswers, std::optional<TFont>());
 }

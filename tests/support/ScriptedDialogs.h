@@ -30,6 +30,12 @@ public:
     std::vector<std::string> Messages() const;
     // The specifications the file dialogs were opened with.
     std::vector<TFileDialogSpec> FileDialogs;
+    // What each font dialog was opened with.
+    struct TFontRequest {
+        TFont Initial;
+        bool FixedPitchOnly;
+    };
+    std::vector<TFontRequest> FontRequests;
 
     int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) override;
     std::optional<std::string> InputBox(const std::string& Caption, const std::string& Prompt,

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/InputJournal.h"
 #include "platform/RegistryStore.h"
 #include "platform/ScreenCursor.h"
 #include "platform/ShellExecute.h"
@@ -28,6 +29,7 @@ struct TBackends {
     IShellExecute* Shell = nullptr;
     IWindowMessages* Messages = nullptr;
     IFontBackend* Fonts = nullptr;
+    IInputJournal* Journal = nullptr;
 };
 TBackends gFound;
 
@@ -49,6 +51,7 @@ TBackends InstalledBackends()
     b.Shell = Installed(SetShellExecuteBackend);
     b.Messages = Installed(SetWindowMessagesBackend);
     b.Fonts = Installed(SetFontBackend);
+    b.Journal = Installed(SetInputJournalBackend);
     return b;
 }
 
@@ -60,6 +63,7 @@ void Install(const TBackends& Backends)
     SetShellExecuteBackend(Backends.Shell);
     SetWindowMessagesBackend(Backends.Messages);
     SetFontBackend(Backends.Fonts);
+    SetInputJournalBackend(Backends.Journal);
     // The built-in clipboard lives as long as the process: what a test copied must not be there
     // for the next one to paste.
     if (!Backends.Clipboard)

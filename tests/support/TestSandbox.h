@@ -5,8 +5,8 @@
 // Each test runs in a sandbox of its own: a temporary folder holding the XDG folders (so the
 // registry store and every other per-user file land there, never in the real user's home) and an
 // application folder that stands for the executable's folder. The process-wide backends (clipboard,
-// dialogs, screen cursor, shell, window messages, fonts) are the same for every test: those the
-// test main installed, and an empty in-process clipboard where it installed none.
+// dialogs, screen cursor, shell, window messages, fonts, input journal) are the same for every
+// test: those the test main installed, and an empty in-process clipboard where it installed none.
 class TestSandbox {
 public:
     // The test's temporary folder, with a trailing "/".

@@ -20,7 +20,9 @@
 
 #include "MainFormImages.h"
 #include "QtMRUMenu.h"
+#include "ShowErrors.h"
 #include "SplashForm.h"
+#include "ZovComboColor.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
 #include "editor/CompletionProposal.h"
@@ -73,19 +75,15 @@ TfrmEditor::~TfrmEditor()
     // members: they go first, also those whose tabs were closed and that wait for deletion.
     for (CodeEditWidget* editor : ui->pgctlEditor->findChildren<CodeEditWidget*>())
         delete editor;
+    // The Inspector's views report to this window's handlers: they go while it is whole.
+    FreeInspectorViews();
     if (frmEditor == this)
         frmEditor = nullptr;
 }
 
 void TfrmEditor::Guard(const std::function<void()>& Handler)
 {
-    try {
-        Handler();
-    } catch (const Exception& E) {
-        Dialogs().MessageBox(E.Message(), ApplicationTitle, MB_OK | MB_ICONHAND);
-    } catch (const std::exception& E) {
-        Dialogs().MessageBox(E.what(), ApplicationTitle, MB_OK | MB_ICONHAND);
-    }
+    RunShowingErrors(Handler);
 }
 
 // ---- chrome ------------------------------------------------------------------------------------
@@ -99,11 +97,10 @@ void TfrmEditor::SetupChrome()
             action->setIcon(icon);
     }
     // The colour picker of the standard tool bar.
-    ZovComboColor = new QComboBox(this);
+    ZovComboColor = new TZovComboColor(this);
     ZovComboColor->setObjectName(QStringLiteral("ZovComboColor"));
     ZovComboColor->setFixedWidth(145);
     ZovComboColor->setToolTip(QStringLiteral("Insert a colour"));
-    ZovComboColor->setEnabled(false);
     ui->tbrStandard->addWidget(ZovComboColor);
     // Drop-down buttons of the palette.
     ui->tbtnCode->setMenu(ui->pmnuCode);
@@ -189,6 +186,7 @@ void TfrmEditor::ConnectHandlers()
         {ui->pmnuSelectAll, &TfrmEditor::SelectAll1Click},
         {ui->InsertDate1, &TfrmEditor::InsertDate1Click},
         {ui->InsertFile1, &TfrmEditor::InsertFile1Click},
+        {ui->Options1, &TfrmEditor::Options1Click},
         {ui->btnURL, &TfrmEditor::btnURLClick},
         {ui->mnuInspector, &TfrmEditor::mnuInspectorClick},
         {ui->mnuPrettyHTML, &TfrmEditor::mnuPrettyHTMLClick},
@@ -203,6 +201,16 @@ void TfrmEditor::ConnectHandlers()
     connect(ui->Tools1, &QMenu::aboutToShow, this, [this] { Guard([&] { Tools1Click(); }); });
     connect(ui->pgctlEditor, &QTabWidget::currentChanged, this, [this] { Guard([&] { pgctlEditorChange(); }); });
     connect(tmrUpdate, &QTimer::timeout, this, [this] { Guard([&] { tmrUpdateTimer(); }); });
+    // Search, replace, go to line and the Macros menu (MainFormSearch.cpp, MainFormMacros.cpp).
+    ConnectSearchAndMacros();
+    // The Project menu, the project page and Find in project (MainFormProject.cpp).
+    ConnectProject();
+    // The colour combo and the palette's tag dialogs (MainFormDialogs.cpp).
+    ConnectTagDialogs();
+    // The Inspector's snippet and file pages (MainFormInspector.cpp).
+    ConnectInspector();
+    // Update code snippets, the recovery wizard, the Body snatcher (MainFormSnippets.cpp).
+    ConnectSnippets();
 }
 
 QLabel* TfrmEditor::StatusPanel(int Index) const
@@ -233,37 +241,39 @@ void TfrmEditor::FormCreate()
     ui->tcProject->setCurrentIndex(0);
     ui->nbProject->setCurrentIndex(0);
 
-    SetupRecentFiles();
+    // Each step runs on its own: one that fails shows why and the others still run, so that the
+    // window always starts whole, with its timer going (whatever a settings or palette file holds).
+    Guard([&] { SetupRecentFiles(); });
 
     ui->pgctlInspector->setCurrentIndex(0);
     ui->pgctlHTML->setCurrentIndex(0);
 
     int winState = 1;
     bool startWithEmpty = false;
-    {
+    Guard([&] {
         const ProfileFile settings(SettingsFileName());
         winState = WinStateSetting.Read(settings);
         startWithEmpty = StartWithEmptySetting.Read(settings);
         if (!InspectorVisibleSetting.Read(settings))
             mnuInspectorClick();
-        // Loading the project itself comes with the projects; the name is kept, so that closing
-        // the window stores it again.
-        if (ReloadProjectSetting.Read(settings))
-            FProjectFileName = settings.ReadString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, "");
-        TStrings& words = cpHTML->ItemList();
-        words.Clear();
-        for (const std::string& word : ReadAutoCompleteList(settings))
-            words.Add(word);
-    }
+        if (ReloadProjectSetting.Read(settings)) {
+            const std::string project = settings.ReadString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, "");
+            if (!project.empty())
+                LoadProject(project);
+        }
+    });
+    Guard([&] { LoadCompletionList(); });
+    Guard([&] { FillColorCombo(); });
+    Guard([&] { BuildUserPalette(); });
     // May ask the user: the associations are offered at every start until they exist.
-    AssociateFileTypes(false);
+    Guard([&] { AssociateFileTypes(false); });
 
     setWindowState(winState == 1 ? Qt::WindowMaximized : Qt::WindowNoState);
 
     FUntitledCounter = 0;
     if (startWithEmpty && ParamCount() == 0) {
         ++FUntitledCounter;
-        OpenDocumentTab("Untitled", true);
+        Guard([&] { OpenDocumentTab("Untitled", true); });
     }
     tmrUpdate->start();
 }
@@ -302,6 +312,8 @@ void TfrmEditor::FormClose()
     settings.WriteString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, FProjectFileName);
     InspectorVisibleSetting.Write(settings, !ui->pgctlInspector->isHidden());
     settings.UpdateFile();
+    if (FInspectorViewsCreated)
+        FreeInspectorViews();
 }
 
 void TfrmEditor::closeEvent(QCloseEvent* E)

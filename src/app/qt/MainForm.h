@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MessagesForm.h"
 #include "app/HighlighterChoice.h"
+#include "app/MacroMagic.h"
 #include "app/MRUFileList.h"
+#include "app/Project.h"
+#include "app/ProjectScan.h"
 #include "app/ProgramStart.h"
+#include "app/SearchReplaceState.h"
 #include "app/Settings.h"
 #include "app/TagInsertion.h"
 #include "app/uRegistry.h"
@@ -25,7 +32,14 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QtMRUMenu;
+class QTreeWidgetItem;
 class TCodeCompletionProposal;
+class TpyxSystemComboBox;
+class TpyxSystemListView;
+class TpyxSystemTreeView;
+struct TSnippetCommandHost;
+class TTagDialog;
+class TZovComboColor;
 class TWindowMessageServer;
 namespace Ui {
 class TfrmEditor;
@@ -175,6 +189,158 @@ public:
     // The insert-row button and the table-row menu: a row of as many cells as the sender's tag.
     void CreateTableRow(QAction* Sender);
 
+    // ---- search, replace, go to line; keyboard macros ------------------------------------------
+    void mnuFindClick();
+    void Replace1Click();
+    void mnuFindAgainClick();
+    void GotoLine1Click();
+    void ShowSearchReplaceDialog(bool Replace);
+    void DoSearchReplace(bool Replace, bool Backwards);
+    // What the search and replace dialogs left behind, for the next search.
+    TSearchReplaceState& SearchState() { return FSearchState; }
+    // Works out which items of the Macros menu may act; run when the menu opens and whenever a
+    // document or the macro's state changes, so that the items' shortcuts act only when allowed.
+    void Macros1Click();
+    void Record1Click();
+    void Playback1Click();
+    void SaveMacroAsClick();
+    void OpenMacroFileClick();
+    TMacroMagic& Macro() { return mmMacro; }
+    static TFileDialogSpec SaveMacroDlg();
+    static TFileDialogSpec OpenMacroDlg();
+
+    // ---- colour combo and tag dialogs (MainFormDialogs.cpp) -----------------------------------
+    // Fills the colour combo with its named colours, sorted by colour value, nothing selected.
+    void FillColorCombo();
+    // A colour picked: "#RRGGBB" goes into the current document (" Custom..." asks for the colour
+    // first).
+    void ZovComboColorChange();
+    TZovComboColor& ColorCombo() { return *ZovComboColor; }
+    // The palette's dialog buttons: each shows its dialog (kept from its first use) and inserts
+    // what it builds.
+    void tbtnHyperlinkClick();
+    void tbtnImageClick();
+    void tbtnHorizontalClick();
+    void tbtnJavaClick();
+    void tbtnIFrameClick();
+    void tbtnSoundClick();
+    void tbtnActiveXClick();
+    void tbtnFormClick();
+    void tbtnButtonClick();
+    void tbtnSubmitClick();
+    void tbtnResetClick();
+    void tbtnEditClick();
+    void tbtnPasswordClick();
+    void tbtnTextClick();
+    void tbtnCheckboxClick();
+    void tbtnRadiobuttonClick();
+    void tbtnTableClick();
+    void tbtnQListClick();
+
+    // ---- the Options dialog (MainFormOptions.cpp) ----------------------------------------------
+    // Shows the Options dialog; once it has closed, whichever way, the current document takes the
+    // settings again and the completion list is read again.
+    void Options1Click();
+    // Fills the completion list from [AutoComplete]: at start-up and after the Options dialog.
+    void LoadCompletionList();
+    // The documents' bookmark images; the Options dialog's preview shows them too.
+    IBookmarkImages& BookmarkImages() { return imglstBookmarks; }
+
+    // ---- the user palette (MainFormPaletteUser.cpp) --------------------------------------------
+    // Builds the user pages again from the palette file, after the built-in pages. Nothing the
+    // file holds stops it: a button whose icon cannot be used gets the plain picture.
+    void BuildUserPalette();
+    // Removes the user pages and their pictures (picture 0 stays).
+    void ClearUserPalette();
+    void AddUserPaletteButtons(QWidget* Page, const std::string& Section);
+    // A user button clicked: its code goes into the current document after the selection.
+    void tbtnVCLClick(QAction* Sender);
+    // The user palette's pictures: 0 for a button without a usable icon, then one per button
+    // with one.
+    const std::vector<QIcon>& UserPaletteImages() const { return imglstVCL; }
+    // The picture of the last user button whose code is Code; 0 when there is none.
+    int UserPaletteImageIndex(const std::string& Code) const;
+
+    // ---- projects and Find in project (MainFormProject.cpp) -----------------------------------
+    // Makes FileName the current project and fills both lists from its file.
+    void LoadProject(const std::string& FileName);
+    // LoadProject, after saving the current project when its lists have edits not yet saved.
+    void OpenProject(const std::string& FileName);
+    // Writes both lists and the sort flag to the project file and adds it to the recent files;
+    // nothing without a project.
+    void SaveProject();
+    // Add a row unless the same path is listed already.
+    void AddProjectFile(const std::string& FileName);
+    void AddBaggageFile(const std::string& FileName, char Type);
+    const TProjectLists& ProjectLists() const { return FProject; }
+    // The paths of the project's pages, in the list's order.
+    std::vector<std::string> ProjectPages() const;
+    // The selected row of each list; -1 when none.
+    int SelectedProjectRow() const;
+    int SelectedBaggageRow() const;
+    static TFileDialogSpec SaveProjectDialog();
+    static TFileDialogSpec OpenProjectDlg();
+    static TFileDialogSpec OpenAnyDlg();
+    void Newproject1Click();
+    void Openproject1Click();
+    void mnuCloseProjectClick();
+    void Addtoproject1Click();
+    // Find in project is offered while a project is loaded.
+    void Search1Click();
+    void mnuFindInProjectClick();
+    void sbtnAddClick();
+    void sbtnAddSubClick();
+    void sbtnDeleteClick();
+    void sbtnOpenClick();
+    void sbtnSortClick();
+    void sbtnUpClick();
+    void sbtnDownClick();
+    void lvProjectFilesChange();
+    void lvProjectFilesDblClick();
+    void lvProjectFilesKeyUp(int Key);
+    void sbtnScanClick();
+    void sbtnScanDirClick();
+    void sbtnAddFileClick();
+    void sbtnBaggageRemoveClick();
+    void lvBaggageChange();
+
+    // ---- code snippets (MainFormSnippets.cpp) ---------------------------------------------------
+    // Rewrites the marker blocks of every page of the project file (as saved) with the snippets'
+    // current text.
+    void Updatecodesnippets1Click();
+    // The recovery wizard; the snippet file it wrote is opened afterwards.
+    void SnippetrecoveryWizard1Click();
+    // The BODY start tag of a chosen page onto the clipboard.
+    void Bodysnatcher1Click();
+
+    // ---- the Inspector's snippet and file pages (MainFormInspector.cpp) ------------------------
+    // Makes the shell views of both pages, the first time the Inspector changes its page.
+    void CreateInspectorViews();
+    void pgctlInspectorChange();
+    void pyxSnipTreeViewChange();
+    void pyxSnipListViewChange();
+    void pyxSnipListViewAddListItem(QTreeWidgetItem* Item);
+    void pyxSystemListView1DblClick();
+    void cboFileMaskChange();
+    void sbtnUseSnippetClick();
+    void sbtnAddSnippetClick();
+    void sbtnDeleteSnippetClick();
+    void sbtnNewFolderClick();
+    void sbtnRefreshClick();
+    void sbtnEditClick();
+    // The snippet file selected in the snippet list, as the list found it on disk; empty when no
+    // file is selected.
+    std::string SelectedSnippetPath() const;
+    // The folder selected in the snippet tree; empty when none.
+    std::string CurrentSnippetFolder() const;
+    bool InspectorViewsCreated() const { return FInspectorViewsCreated; }
+    // The views; none before they are made and after the window has closed.
+    TpyxSystemComboBox* SystemComboBox() const;
+    TpyxSystemTreeView* SystemTreeView() const;
+    TpyxSystemListView* SystemListView() const;
+    TpyxSystemTreeView* SnipTreeView() const;
+    TpyxSystemListView* SnipListView() const;
+
 protected:
     bool event(QEvent* E) override;
     void showEvent(QShowEvent* E) override;
@@ -219,12 +385,53 @@ private:
     THandOverQueue FHandOvers;
 
     QTimer* tmrUpdate = nullptr;
-    QComboBox* ZovComboColor = nullptr;
+    TZovComboColor* ZovComboColor = nullptr;
     QLabel* FStatusPanels[3] = {};
     std::string FProjectFileName;
     int FUntitledCounter = 0;
     bool FInspectorViewsCreated = false;
     bool FShown = false;
+
+    // The colour combo and the tag dialogs.
+    void ConnectTagDialogs();
+    // Shows a tag dialog; on Ok its text goes into the current document as the user's own text.
+    void RunTagDialog(TTagDialog& Dialog);
+    // The colour dialog starts with the colour chosen last.
+    TColor FLastCustomColor = clBlack;
+
+    // Search, replace and keyboard macros.
+    void ConnectSearchAndMacros();
+    TSearchReplaceState FSearchState;
+    TMacroMagic mmMacro;
+
+    std::vector<QIcon> imglstVCL;
+
+    // The project page.
+    void ConnectProject();
+    void FillProjectList(int Selected);
+    void FillBaggageList(int Selected);
+    void SaveProjectEdits();
+    void MoveProjectRow(int Delta);
+    // A folder chosen in the folder chooser, with its trailing "/"; none when cancelled.
+    std::optional<std::string> SelectFolder();
+    TProjectLists FProject;
+    TProjectScanner HTMLParse1;
+    // Edits of the lists that reach the file only with the next save: moving, sorting, adding
+    // from the menu, baggage added by hand.
+    bool FProjectListsChanged = false;
+
+    // The Inspector's shell views: none before the first page change, and none again once the
+    // window has closed.
+    void ConnectInspector();
+    void ConnectSnippets();
+    void FreeInspectorViews();
+    // What the snippet operations need of this window.
+    TSnippetCommandHost SnippetCommandHost();
+    QPointer<TpyxSystemComboBox> pyxSystemComboBox1;
+    QPointer<TpyxSystemTreeView> pyxSystemTreeView1;
+    QPointer<TpyxSystemListView> pyxSystemListView1;
+    QPointer<TpyxSystemTreeView> pyxSnipTreeView;
+    QPointer<TpyxSystemListView> pyxSnipListView;
 };
 
 // The running program's main window; none before it is created and after it is destroyed.

@@ -22,6 +22,7 @@
 #include "editor/qt/CodeEditWidget.h"
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
+#include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/ScreenCursor.h"
@@ -262,7 +263,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
             FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
             FStatusPanels[0]->repaint();
         });
-        editor->Lines().Assign(lines);
+        editor->Lines().Assign(std::move(lines));
     }
     SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
     if (IsSnippetFile(FileName)) {
@@ -280,7 +281,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     }
     // The document counts as changed exactly when saving it now would write other bytes than the
     // file holds, and the user is told what opening changed.
-    const bool changed = DocumentSaveText(editor->Lines(), format, SaveUnindents(FileName, options)) != bytes;
+    const bool changed = !SavesAs(editor->Lines(), format, SaveUnindents(FileName, options), bytes);
     editor->SetModified(changed);
     if (changed) {
         report.OtherLineBreaks = format.OtherLineBreaks;
@@ -336,7 +337,10 @@ void TfrmEditor::tbtnPrettyHTMLClick() { ui->mnuPrettyHTML->trigger(); }
 
 void TfrmEditor::OpenFileByName(const std::string& FileName)
 {
-    // Project files open as documents until projects can be loaded.
+    if (UpperCase(ExtractFileExt(FileName)).find("BSJ") != std::string::npos) {
+        OpenProject(ExpandFileName(FileName));
+        return;
+    }
     try {
         OpenDocumentTab(FileName, false);
     } catch (const std::bad_alloc&) {
@@ -553,8 +557,10 @@ void TfrmEditor::InsertFile1Click()
     TStringList lines;
     lines.LoadFromFile(ExpandFileName(chosen->front()));
     std::string text;
-    for (int i = 0; i < lines.Count(); ++i)
-        text += lines[i] + "\r\n";
+    for (int i = 0; i < lines.Count(); ++i) {
+        text += lines[i];
+        text += "\r\n";
+    }
     editor->SetSelText(text);
 }
 

@@ -66,8 +66,8 @@ void TfrmEditor::ConnectPalette()
         {ui->tbtnDefinition, "<dd>", "|</dd>"},
         {ui->tbtnDefTopic, "<dt>", "|</dt>"},
     };
-    // The form keeps every palette button disabled until it is bound here; the buttons of the tag
-    // dialogs and the one without an action stay so.
+    // The form keeps every palette button disabled until it is bound: here, or with the tag dialogs
+    // (MainFormDialogs.cpp); the one without an action stays so.
     for (const TFixedTag& tag : fixedTags) {
         const std::string open = tag.Open;
         const std::string close = tag.Close;

@@ -1,6 +1,7 @@
 #include "CodeEditWidget.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDrag>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -162,12 +164,15 @@ TSize CodeEditWidget::ClientSize() const
 
 void CodeEditWidget::InvalidateRect(const TRect& Rect, bool)
 {
-    if (!Rect.IsEmpty())
+    if (!Rect.IsEmpty()) {
+        FTextValid = false;
         viewport()->update(QtCanvas::ToQRect(Rect));
+    }
 }
 
 void CodeEditWidget::Invalidate()
 {
+    FTextValid = false;
     viewport()->update();
     // The core has no call of its own for a changed window style (scroll bars, border); it
     // repaints the window after such a change, so the style is checked then, once the core is
@@ -180,6 +185,8 @@ void CodeEditWidget::Invalidate()
 
 void CodeEditWidget::ScrollClient(int Dx, int Dy)
 {
+    FTextValid = false;
+    FCaretPainted = QRect();
     viewport()->scroll(Dx, Dy);
     // A caret drawn before moved with the pixels: what now stands there is painted afresh.
     if (FCaretExists)
@@ -367,9 +374,28 @@ void CodeEditWidget::BlinkTimeout()
 
 void CodeEditWidget::paintEvent(QPaintEvent* E)
 {
+    QPainter painter(viewport());
+    // Only a paint into the window's own pixels, not into an image that grab or render asked for,
+    // leaves what the next paint finds there.
+    QBackingStore* store = window()->backingStore();
+    const bool onScreen =
+        store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    // Only the caret to show or hide where the last paint left it: the pixels under it are
+    // inverted again, and the text is not painted.
+    if (onScreen && FTextValid && !FCaretPainted.isEmpty() && FCaretPainted == CaretRect() &&
+        E->region() == QRegion(FCaretPainted)) {
+        if (CaretDrawn() != FCaretPaintedOn) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(FCaretPainted, Qt::white);
+            FCaretPaintedOn = CaretDrawn();
+        }
+        return;
+    }
+    // Invalidations from here on, also those the paint itself makes, need painting.
+    if (onScreen)
+        FTextValid = true;
     const QRect oldCaret = CaretRect();
     const bool oldDrawn = CaretDrawn();
-    QPainter painter(viewport());
     QtCanvas canvas(painter, E->rect(), FEditor->BookMarkOptions().BookmarkImages());
     FPainting = true;
     std::unique_ptr<Exception> failure;
@@ -385,6 +411,18 @@ void CodeEditWidget::paintEvent(QPaintEvent* E)
         painter.fillRect(CaretRect(), Qt::white);
     }
     painter.end();
+    if (onScreen) {
+        const QRect caret = CaretRect();
+        if (failure) {
+            FTextValid = false;
+            FCaretPainted = QRect();
+        } else if (!caret.isEmpty() && QRegion(caret).subtracted(E->region()).isEmpty()) {
+            FCaretPainted = caret;
+            FCaretPaintedOn = CaretDrawn();
+        } else if (E->region().intersects(FCaretPainted)) {
+            FCaretPainted = QRect();
+        }
+    }
     // A caret the paint moved or switched must be redrawn where it was and where it is, also
     // outside this paint's area.
     if (oldCaret != CaretRect() || oldDrawn != CaretDrawn()) {
@@ -401,6 +439,7 @@ void CodeEditWidget::paintEvent(QPaintEvent* E)
 
 void CodeEditWidget::resizeEvent(QResizeEvent* E)
 {
+    FCaretPainted = QRect();
     QAbstractScrollArea::resizeEvent(E);
     Guard([&] { FEditor->WMSize(); });
 }

@@ -127,6 +127,14 @@ private:
     bool FBlinkOn = true;
     QTimer* FBlinkTimer = nullptr;
     bool FPainting = false;
+    // What the last paint left under the caret: its rectangle then (empty when that is not
+    // known) and whether the caret was drawn over it; and whether no text was invalidated since.
+    // While both hold, a caret that blinks, shows or hides inverts those pixels once more instead
+    // of having the line under it painted again, which on a line of megabytes runs the
+    // highlighter over all of it.
+    QRect FCaretPainted;
+    bool FCaretPaintedOn = false;
+    bool FTextValid = false;
     // Scroll bars: the last state the editor set, and a guard while setting it.
     TScrollInfo FBarInfo[2];
     bool FSettingBars = false;

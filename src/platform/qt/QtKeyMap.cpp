@@ -150,6 +150,9 @@ uint16_t QtKeyToVirtualKey(int QtKey, Qt::KeyboardModifiers Modifiers)
     // Letters are their own codes whatever the case Qt reports them in.
     if (QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z)
         return static_cast<uint16_t>(QtKey - Qt::Key_A + 'A');
+    // Ctrl+Pause is the Break key, the one that cancels a macro.
+    if (QtKey == Qt::Key_Pause && Modifiers.testFlag(Qt::ControlModifier))
+        return VK_CANCEL;
     const bool keypad = Modifiers.testFlag(Qt::KeypadModifier);
     for (const TKeyEntry& e : KeyTable)
         if (e.QtKey == QtKey && (!e.Keypad || keypad))

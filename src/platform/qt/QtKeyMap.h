@@ -19,7 +19,8 @@ struct TQtKey {
 };
 
 // The virtual-key code of a Qt key; Modifiers matter only through Qt::KeypadModifier (the numeric
-// keypad's digits and operators have codes of their own). 0 when the table has no such key.
+// keypad's digits and operators have codes of their own) and Ctrl on Pause (Ctrl+Pause is Break,
+// VK_CANCEL). 0 when the table has no such key.
 uint16_t QtKeyToVirtualKey(int QtKey, Qt::KeyboardModifiers Modifiers);
 // The reverse: the Qt key (and whether it is on the keypad) that sends a virtual-key code;
 // Qt::Key_unknown when none does.

@@ -1,0 +1,225 @@
+#include "Project.h"
+
+#include <algorithm>
+
+#include "KivUtils.h"
+#include "SnipUtil.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+constexpr const char* SProjectFilesSection = "ProjectFiles";
+constexpr const char* SBaggageFilesSection = "BaggageFiles";
+constexpr const char* SProjectSection = "Project";
+constexpr const char* SFileKey = "File";
+constexpr const char* SBaggageTypeKey = "BaggageType";
+constexpr const char* SSortedKey = "Sorted";
+
+// The value every reader gives a missing key, so that the list ends there. The project page's
+// reader and the searches' reader use different ones, so an entry holding the searches' value
+// still loads on the page.
+constexpr const char* SLoadEnd = "**";
+constexpr const char* SSearchEnd = "*";
+
+std::string FileKey(int I) { return SFileKey + IntToStr(I); }
+
+bool CaptionLess(const std::string& A, const std::string& B) { return AnsiCompareText(A, B) < 0; }
+
+}  // namespace
+
+TProjectFileData ReadProjectFile(const std::string& FileName)
+{
+    const ProfileFile file(FileName);
+    TProjectFileData data;
+    for (int i = 1;; ++i) {
+        std::string value = file.ReadString(SProjectFilesSection, FileKey(i), SLoadEnd);
+        if (value == SLoadEnd)
+            break;
+        data.Pages.push_back(std::move(value));
+    }
+    for (int i = 1;; ++i) {
+        std::string value = file.ReadString(SBaggageFilesSection, FileKey(i), SLoadEnd);
+        if (value == SLoadEnd)
+            break;
+        const std::string type = file.ReadString(SBaggageFilesSection, SBaggageTypeKey + IntToStr(i), "A");
+        data.Baggage.push_back({std::move(value), type.empty() ? BaggageScanned : type[0]});
+    }
+    data.Sorted = file.ReadBool(SProjectSection, SSortedKey, true);
+    return data;
+}
+
+std::vector<std::string> ReadProjectPages(const std::string& FileName)
+{
+    const ProfileFile file(FileName);
+    std::vector<std::string> pages;
+    for (int i = 1;; ++i) {
+        std::string value = file.ReadString(SProjectFilesSection, FileKey(i), SSearchEnd);
+        if (value == SSearchEnd)
+            break;
+        pages.push_back(std::move(value));
+    }
+    return pages;
+}
+
+void WriteProjectFile(const std::string& FileName, const TProjectFileData& Data)
+{
+    // No project: there is no file the lists belong to.
+    if (FileName.empty())
+        return;
+    ProfileFile file(FileName);
+    file.EraseSection(SProjectFilesSection);
+    file.WriteBool(SProjectSection, SSortedKey, Data.Sorted);
+    for (size_t i = 0; i < Data.Pages.size(); ++i)
+        file.WriteString(SProjectFilesSection, FileKey(static_cast<int>(i) + 1), Data.Pages[i]);
+    file.EraseSection(SBaggageFilesSection);
+    for (size_t i = 0; i < Data.Baggage.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        file.WriteString(SBaggageFilesSection, FileKey(n), Data.Baggage[i].FileName);
+        file.WriteString(SBaggageFilesSection, SBaggageTypeKey + IntToStr(n), std::string(1, Data.Baggage[i].Type));
+    }
+    file.UpdateFile();
+}
+
+void CreateEmptyProjectFile(const std::string& FileName) { WriteFileAtomically(FileName, ""); }
+
+bool IsProjectPath(std::string_view FileName) { return !FileName.empty() && FileName.front() == PathDelim; }
+
+// ---- rows ----------------------------------------------------------------------------------------
+
+std::string TProjectRow::DirectoryText() const { return Exists ? Folder : SMissingFolder; }
+
+TProjectRow MakeProjectRow(const std::string& FileName)
+{
+    TProjectRow row;
+    row.Caption = ExtractFileName(FileName);
+    row.Folder = ExtractFilePath(FileName);
+    row.Exists = IsProjectPath(FileName) && FileExists(FileName);
+    if (row.Exists) {
+        row.Title = GetTitleText(FileName);
+        row.SizeText = GetFileSizeText(FileName);
+        row.DateText = GetFileDateText(FileName);
+    }
+    return row;
+}
+
+TBaggageRow MakeBaggageRow(const std::string& FileName, char Type)
+{
+    TBaggageRow row;
+    row.Caption = ExtractFileName(FileName);
+    row.Type = Type;
+    row.Folder = ExtractFilePath(FileName);
+    row.Exists = IsProjectPath(FileName) && FileExists(FileName);
+    row.SizeText = row.Exists ? GetFileSizeText(FileName) : SMissingFolder;
+    return row;
+}
+
+// ---- the lists -----------------------------------------------------------------------------------
+
+int TProjectLists::IndexOfProjectFile(const std::string& FileName) const
+{
+    for (size_t i = 0; i < FFiles.size(); ++i)
+        if (FFiles[i].Path() == FileName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TProjectLists::IndexOfBaggageFile(const std::string& FileName) const
+{
+    for (size_t i = 0; i < FBaggage.size(); ++i)
+        if (FBaggage[i].Path() == FileName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TProjectLists::SortedInsertIndex(const std::string& Caption) const
+{
+    // After the rows of an equal caption, so that rows keep the order they came in.
+    const auto before = [](const std::string& c, const TProjectRow& r) { return CaptionLess(c, r.Caption); };
+    const auto at = std::upper_bound(FFiles.begin(), FFiles.end(), Caption, before);
+    return static_cast<int>(at - FFiles.begin());
+}
+
+int TProjectLists::AddProjectFile(const std::string& FileName)
+{
+    if (IndexOfProjectFile(FileName) >= 0)
+        return -1;
+    TProjectRow row = MakeProjectRow(FileName);
+    const int index = FSorted ? SortedInsertIndex(row.Caption) : static_cast<int>(FFiles.size());
+    FFiles.insert(FFiles.begin() + index, std::move(row));
+    return index;
+}
+
+int TProjectLists::AddBaggageFile(const std::string& FileName, char Type)
+{
+    if (IndexOfBaggageFile(FileName) >= 0)
+        return -1;
+    TBaggageRow row = MakeBaggageRow(FileName, Type);
+    const auto before = [](const std::string& c, const TBaggageRow& r) { return CaptionLess(c, r.Caption); };
+    const auto at = std::upper_bound(FBaggage.begin(), FBaggage.end(), row.Caption, before);
+    const int index = static_cast<int>(at - FBaggage.begin());
+    FBaggage.insert(at, std::move(row));
+    return index;
+}
+
+void TProjectLists::DeleteProjectFile(int Index)
+{
+    if (Index >= 0 && Index < static_cast<int>(FFiles.size()))
+        FFiles.erase(FFiles.begin() + Index);
+}
+
+void TProjectLists::DeleteBaggageFile(int Index)
+{
+    if (Index >= 0 && Index < static_cast<int>(FBaggage.size()))
+        FBaggage.erase(FBaggage.begin() + Index);
+}
+
+void TProjectLists::ExchangeProjectFiles(int A, int B)
+{
+    const int n = static_cast<int>(FFiles.size());
+    if (A >= 0 && A < n && B >= 0 && B < n)
+        std::swap(FFiles[A], FFiles[B]);
+}
+
+void TProjectLists::ClearProjectFiles() { FFiles.clear(); }
+
+void TProjectLists::ClearBaggage() { FBaggage.clear(); }
+
+void TProjectLists::RemoveScannedBaggage()
+{
+    std::erase_if(FBaggage, [](const TBaggageRow& r) { return r.Type == BaggageScanned; });
+}
+
+void TProjectLists::SetSorted(bool Value)
+{
+    FSorted = Value;
+    if (FSorted)
+        std::stable_sort(FFiles.begin(), FFiles.end(),
+                         [](const TProjectRow& a, const TProjectRow& b) { return CaptionLess(a.Caption, b.Caption); });
+}
+
+void TProjectLists::Assign(const TProjectFileData& Data)
+{
+    FFiles.clear();
+    FBaggage.clear();
+    // Listed in the file's order first, so that an unsorted project keeps it.
+    FSorted = false;
+    for (const std::string& page : Data.Pages)
+        AddProjectFile(page);
+    for (const TBaggageEntry& entry : Data.Baggage)
+        AddBaggageFile(entry.FileName, entry.Type);
+    SetSorted(Data.Sorted);
+}
+
+TProjectFileData TProjectLists::Data() const
+{
+    TProjectFileData data;
+    data.Sorted = FSorted;
+    for (const TProjectRow& row : FFiles)
+        data.Pages.push_back(row.Path());
+    for (const TBaggageRow& row : FBaggage)
+        data.Baggage.push_back({row.Path(), row.Type});
+    return data;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShellNamespace.h"
+
+// Tells the window thread when a file system is mounted or unmounted, so that the views can show
+// the volumes that are there. The kernel marks /proc/self/mountinfo when the mount table changes;
+// a thread waits for that mark in 10 ms steps and has the window thread read the table again.
+class TMountWatcher {
+public:
+    using TTableReader = std::function<std::string()>;
+
+    // OnChange runs on the window thread after the table changed (the system's namespace has been
+    // reloaded by then). Reader gives the table's text; by default /proc/self/mountinfo.
+    explicit TMountWatcher(std::function<void()> OnChange, TTableReader Reader = nullptr);
+    ~TMountWatcher();
+    TMountWatcher(const TMountWatcher&) = delete;
+    TMountWatcher& operator=(const TMountWatcher&) = delete;
+
+    // Starts waiting for the kernel's mark; false when the table cannot be watched.
+    bool Start();
+    // Window thread: reads the table again and, when a mount came or went, reports it. True when
+    // it changed.
+    bool Check();
+
+private:
+    struct TState;
+    std::shared_ptr<TState> FState;
+    std::thread FThread;
+};

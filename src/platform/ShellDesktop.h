@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the shell's verbs need from the desktop: opening an item the way the file manager would,
+// the applications that open a type, and the trash. The window backend installs the desktop's;
+// tests install a recording one. The default does nothing and says so.
+
+struct TDesktopApplication {
+    std::string Id;    // the desktop entry's id ("org.gnome.gedit.desktop")
+    std::string Name;  // its name, UTF-8, for the menu
+};
+
+class IShellDesktop {
+public:
+    virtual ~IShellDesktop() = default;
+    // Opens a file with its application, or a folder in the file manager. On failure Error says
+    // why, for the user.
+    virtual bool Open(const std::string& Path, std::string& Error) = 0;
+    // The file's type ("text/html"); empty when unknown.
+    virtual std::string MimeType(const std::string& Path) = 0;
+    // The applications the desktop offers for a type, the default first.
+    virtual std::vector<TDesktopApplication> ApplicationsFor(const std::string& MimeType) = 0;
+    virtual bool OpenWith(const std::string& ApplicationId, const std::vector<std::string>& Paths,
+                          std::string& Error) = 0;
+    // Moves a file or folder to the user's trash (the trash of its own volume for other volumes).
+    virtual bool MoveToTrash(const std::string& Path, std::string& Error) = 0;
+};
+
+IShellDesktop& ShellDesktop();
+// nullptr goes back to the default. Returns the backend it replaces (nullptr for the default).
+IShellDesktop* SetShellDesktopBackend(IShellDesktop* Backend);
+
+// A local path as a file URI: every byte but letters, digits, "-._~" and "/" percent-encoded, so
+// any name (blanks, "#", bytes that are not UTF-8) survives the trip through another program.
+std::string FileUri(const std::string& Path);

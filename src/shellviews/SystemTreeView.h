@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CustomSystemTreeView.h"
+#include "SystemControlPack.h"
+#include "platform/PidlHelp.h"
+#include "platform/StringList.h"
+
+class TFileChangeThread;
+class TFolderItemData;
+class TShellFolder;
+
+enum TRootFolder {
+    rfDesktop,
+    rfRecycleBin,
+    rfControlPanel,
+    rfDesktopDir,
+    rfDrives,
+    rfFavoriteURLs,
+    rfFonts,
+    rfNetHood,
+    rfNetHoodDir,
+    rfDocumentDir,
+    rfPrinters,
+    rfPrograms,
+    rfRecentDir,
+    rfSendTo,
+    rfStartMenu,
+    rfStartup,
+    rfTemplates,
+    rfFileSystem,
+    rfCustom,
+};
+
+// The folder tree: the shell namespace below one root, each node's children read when the node is
+// first expanded; optionally files too, filtered by masks that match the file's name. The selected
+// folder is passed to the linked list and combo box after the read delay, and two folder watchers
+// (one on the selected folder, one on its parent) keep the tree up with changes on disk.
+class TpyxSystemTreeView : public TpyxCustomSystemTreeView {
+    Q_OBJECT
+
+public:
+    // Owner: the views that share an owner link up automatically; nullptr links only by hand.
+    explicit TpyxSystemTreeView(QWidget* Parent = nullptr, QObject* Owner = nullptr);
+    ~TpyxSystemTreeView() override;
+
+    std::string Version() const { return "TpyxSystemTreeView v0.98.4 Beta"; }
+    void SetVersion(const std::string&) {}
+
+    TPopupMenuMethod PopupMenuMethod() const { return FPopupMenuMethod; }
+    void SetPopupMenuMethod(TPopupMenuMethod Value) { FPopupMenuMethod = Value; }
+    // The view's own menu, for pmmUser and pmmContextUser.
+    QMenu* PopupMenu() const { return FPopupMenu.data(); }
+    void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
+
+    // The selected folder's path; empty for no selection, a node outside the file system, or
+    // before the window exists. Setting it selects that folder (or, before the window exists,
+    // keeps it for the first read).
+    std::string Directory() const;
+    void SetDirectory(const std::string& Path);
+    std::string Selection() const { return Directory(); }
+    void SetSelection(const std::string& Path) { SetDirectory(Path); }
+
+    TRootFolder RootFolder() const { return FRootFolder; }
+    void SetRootFolder(TRootFolder Value);
+    const std::string& CustomDir() const { return FCustomDir; }
+    void SetCustomDir(const std::string& Value);
+    const std::string& CustomDirCaption() const { return FCustomDirCaption; }
+    void SetCustomDirCaption(const std::string& Value);
+    bool ShowFiles() const { return FShowFiles; }
+    void SetShowFiles(bool Value);
+    bool ShowHiddenDirs() const { return FShowHiddenDirs; }
+    void SetShowHiddenDirs(bool Value) { FShowHiddenDirs = Value; }
+    bool ExpandRoot() const { return FExpandRoot; }
+    void SetExpandRoot(bool Value) { FExpandRoot = Value; }
+    bool Checkboxes() const { return FCheckboxes; }
+    void SetCheckboxes(bool Value);
+    bool Autoscroll() const { return FAutoscroll; }
+    void SetAutoscroll(bool Value);
+    const std::string& FileMask() const { return FFileMask; }
+    void SetFileMask(const std::string& Value);
+
+    // Fired after each allowed expansion, also one that read nothing new.
+    std::function<void(QTreeWidgetItem* Node)> OnPopulated;
+
+    void Rebuild() override;
+    bool ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItemIDList Pidl, bool Force) override;
+    PCItemIDList GetCurrentPidl() const override;
+    std::shared_ptr<TShellFolder> GetCurrentFolder() const override;
+
+    // The record of a node; nullptr for none.
+    static TFolderItemData* NodeData(const QTreeWidgetItem* Node);
+    // The node's file-system path; empty without a record or a path.
+    std::string NodePath(const QTreeWidgetItem* Node) const;
+    // Expands a node the way a click on its button does: reads its children the first time.
+    void ExpandNode(QTreeWidgetItem* Node);
+    // The deepest node on the way to List, a list relative to the root node.
+    QTreeWidgetItem* FindNode(PCItemIDList List);
+    // Releases a node's record with the node; the tree itself never calls it.
+    void DeleteNode(QTreeWidgetItem* Node);
+    // Shows the shell menu of a node; true when the menu was shown and handled.
+    bool NodeMenu(QTreeWidgetItem* Node, const QPoint& ScreenPoint);
+    // Scrolls one line toward an edge the point is close to.
+    void DoAutoscroll(int X, int Y);
+
+    // The watchers and the nodes they watch (none when not watching).
+    TFileChangeThread* NodeWatcher() const { return FNodeWatcher.get(); }
+    QTreeWidgetItem* WatchedNode() const { return FWatchedNode; }
+    TFileChangeThread* ParentWatcher() const { return FParentWatcher.get(); }
+    QTreeWidgetItem* ParentNode() const { return FParentNode; }
+
+protected:
+    void DelayedChange() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+
+private:
+    QTreeWidgetItem* AddNode(const std::shared_ptr<TShellFolder>& Folder, TPidlPtr Absolute, TPidlPtr Relative,
+                             const QTreeWidgetItem* Parent);
+    bool AddChildren(const std::shared_ptr<TShellFolder>& Folder, QTreeWidgetItem* Parent);
+    bool CanExpand(QTreeWidgetItem* Node);
+    void NodeExpanded(QTreeWidgetItem* Node);
+    void CurrentChanged(QTreeWidgetItem* Node);
+    // The part of an absolute list below the root node; nothing when it is not below the root.
+    std::optional<TPidlPtr> RelativeToRoot(PCItemIDList Absolute) const;
+    TPidlPtr RootList() const;
+    void ClearNodes();
+    bool Edited(QTreeWidgetItem* Node, const QString& Text);
+    void ShowOwnMenu(const QPoint& ScreenPoint);
+
+    void StartWatchers(QTreeWidgetItem* Node);
+    void StopWatchers();
+    void NodeChanged();
+    void ParentChanged();
+    void RefreshChildren(QTreeWidgetItem* Node);
+    // The root's folder is gone: the tree starts again from the nearest folder above it that exists.
+    void RebuildFromNearestParent(const std::string& VanishedPath);
+
+    std::shared_ptr<TShellFolder> FDesktop;
+    TPopupMenuMethod FPopupMenuMethod = pmmContext;
+    QPointer<QMenu> FPopupMenu;
+    TRootFolder FRootFolder = rfDesktop;
+    std::string FCustomDir;
+    std::string FCustomDirCaption;
+    bool FShowFiles = false;
+    bool FShowHiddenDirs = true;
+    bool FExpandRoot = true;
+    bool FCheckboxes = false;
+    bool FAutoscroll = false;
+    std::string FFileMask;
+    TStringList FMasks;
+    std::optional<std::string> FPendingPath;
+    std::optional<std::string> FRootOverride;
+    bool FDestroying = false;
+    bool FWindowDestroying = false;
+    int FIgnoreChanges = 0;
+    bool FInternalExpand = false;
+
+    std::shared_ptr<TFileChangeThread> FNodeWatcher;
+    QTreeWidgetItem* FWatchedNode = nullptr;
+    std::shared_ptr<TFileChangeThread> FParentWatcher;
+    QTreeWidgetItem* FParentNode = nullptr;
+};

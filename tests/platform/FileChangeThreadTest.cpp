@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/FileChangeThread.h"
+#include "platform/MountWatcher.h"
+#include "platform/WindowThread.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr TFileChangeFilter AllButSecurity = 31;  // file name, directory name, attributes, size, last write
+constexpr TFileChangeFilter DirNamesOnly = 2;
+
+void Touch(const std::string& path, const std::string& bytes = "")
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+// Runs the window thread's queue until Done or the time is up.
+bool RunUntil(const std::function<bool()>& Done, int TimeoutMs = 5000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+    while (!Done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        WaitForPostedCalls(20);
+    }
+    return true;
+}
+
+bool NoWatcherLeft()
+{
+    return RunUntil([] { return TFileChangeThread::LiveCount() == 0; }, 2000);
+}
+
+// A started watcher that counts its reports.
+struct TWatch {
+    std::shared_ptr<TFileChangeThread> Thread;
+    int Reports = 0;
+
+    TWatch(const std::string& folder, TFileChangeFilter filter, bool subtree = false)
+        : Thread(TFileChangeThread::Create(folder, filter, subtree))
+    {
+        Thread->SetOnTerminate([this](TFileChangeThread&) { ++Reports; });
+    }
+    // A report still on its way must not reach a watch that is gone.
+    ~TWatch()
+    {
+        if (Thread)
+            Thread->Terminate();
+    }
+    TWatch(const TWatch&) = delete;
+    TWatch& operator=(const TWatch&) = delete;
+    void Start() { Thread->Resume(); }
+    bool Reported(int TimeoutMs = 5000) { return RunUntil([this] { return Reports > 0; }, TimeoutMs); }
+};
+
+class FileChangeThreadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProcessPostedCalls();
+        Dir = TestSandbox::Folder() + "watched";
+        std::filesystem::create_directories(Dir + "/sub/deeper");
+        Touch(Dir + "/old.txt", "old");
+    }
+    void TearDown() override { EXPECT_TRUE(NoWatcherLeft()) << "a watcher thread did not end"; }
+
+    std::string Dir;
+};
+
+}  // namespace
+
+TEST(FileChangeFilter, EventsThatCount)
+{
+    struct Case {
+        std::uint32_t event;
+        TFileChangeFilter filter;
+        bool want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {IN_CREATE, 1, true},
+             {IN_CREATE, DirNamesOnly, false},  // a file, and only folders are watched
+             {IN_CREATE | IN_ISDIR, DirNamesOnly, true},
+             {IN_MOVED_FROM | IN_ISDIR, 1, false},
+             {IN_MODIFY, DirNamesOnly, false},
+             {IN_MODIFY, 8, true},
+             {IN_CLOSE_WRITE, 16, true},
+             {IN_ATTRIB, 4, true},
+             {IN_ATTRIB, 32, true},
+             {IN_ATTRIB, 24, false},
+             // The folder itself going away, and lost events, always count.
+             {IN_DELETE_SELF, DirNamesOnly, true},
+             {IN_MOVE_SELF, 1, true},
+             {IN_UNMOUNT, 0, true},
+             {IN_Q_OVERFLOW, 0, true},
+             {IN_IGNORED, 0, true},
+         }) {
+        EXPECT_EQ(TFileChangeThread::IsChange(c.event, c.filter), c.want) << std::hex << c.event << " filter " << int(c.filter);
+    }
+}
+
+TEST_F(FileChangeThreadTest, EachKindOfChangeIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::string dir = Dir;
+    for (const Case& c : std::vector<Case>{
+             {"create a file", [&] { Touch(dir + "/new.txt"); }},
+             {"write inside a file", [&] { Touch(dir + "/old.txt", "more"); }},
+             {"rename a file", [&] { std::filesystem::rename(dir + "/old.txt", dir + "/renamed.txt"); }},
+             {"delete a file", [&] { std::filesystem::remove(dir + "/renamed.txt"); }},
+             {"create a sub-folder", [&] { std::filesystem::create_directory(dir + "/made"); }},
+             {"delete a sub-folder", [&] { std::filesystem::remove(dir + "/made"); }},
+             {"change attributes", [&] { std::filesystem::permissions(dir + "/new.txt", std::filesystem::perms::owner_read); }},
+         }) {
+        TWatch watch(Dir, AllButSecurity);
+        watch.Start();
+        c.change();
+        EXPECT_TRUE(watch.Reported()) << c.what;
+        EXPECT_FALSE(watch.Thread->Failed()) << c.what;
+        // One report, however much more happens: the watcher has ended.
+        Touch(dir + "/after.txt");
+        RunUntil([] { return false; }, 60);
+        EXPECT_EQ(watch.Reports, 1) << c.what;
+        std::filesystem::remove(dir + "/after.txt");
+    }
+}
+
+TEST_F(FileChangeThreadTest, FolderNamesOnlyIgnoresFiles)
+{
+    TWatch watch(Dir, DirNamesOnly);
+    watch.Start();
+    Touch(Dir + "/a-file.txt", "x");
+    Touch(Dir + "/old.txt", "changed");
+    EXPECT_FALSE(watch.Reported(300));
+    std::filesystem::create_directory(Dir + "/a-folder");
+    EXPECT_TRUE(watch.Reported());
+}
+
+TEST_F(FileChangeThreadTest, ChangeBeforeTheThreadRunsIsReported)
+{
+    TWatch watch(Dir, AllButSecurity);
+    Touch(Dir + "/early.txt");  // after creation, before the thread waits
+    watch.Start();
+    EXPECT_TRUE(watch.Reported());
+}
+
+TEST_F(FileChangeThreadTest, StoppedWatcherNeverReports)
+{
+    TWatch watch(Dir, AllButSecurity);
+    watch.Start();
+    Touch(Dir + "/seen.txt");
+    // Wait, without running the window thread's queue, until the thread has seen the change and
+    // ended: its report then waits in the queue.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (TFileChangeThread::LiveCount() > 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(TFileChangeThread::LiveCount(), 0);
+    watch.Thread->Terminate();
+    ProcessPostedCalls();
+    EXPECT_EQ(watch.Reports, 0);
+
+    // Stopped while waiting: it ends within its wait period, silently.
+    TWatch idle(Dir, DirNamesOnly);
+    idle.Start();
+    idle.Thread->Terminate();
+    idle.Thread.reset();  // forgotten at once, as the tree does
+    EXPECT_TRUE(NoWatcherLeft());
+    std::filesystem::create_directory(Dir + "/later");
+    EXPECT_FALSE(idle.Reported(200));
+}
+
+TEST_F(FileChangeThreadTest, MissingFolderFails)
+{
+    TWatch watch(Dir + "/missing", AllButSecurity);
+    EXPECT_TRUE(watch.Thread->Failed());
+    EXPECT_EQ(watch.Thread->ReturnValue(), ENOENT);
+    watch.Start();
+    Touch(Dir + "/x.txt");
+    EXPECT_FALSE(watch.Reported(200));
+
+    TWatch file(Dir + "/old.txt", AllButSecurity);  // a file is no folder
+    EXPECT_TRUE(file.Thread->Failed());
+    EXPECT_EQ(file.Thread->ReturnValue(), ENOTDIR);
+}
+
+TEST_F(FileChangeThreadTest, VanishedFolderEndsItsWatcher)
+{
+    TWatch watch(Dir + "/sub", DirNamesOnly);
+    watch.Start();
+    std::filesystem::remove_all(Dir + "/sub");
+    EXPECT_TRUE(watch.Reported());
+
+    std::filesystem::create_directories(Dir + "/moving");
+    TWatch moved(Dir + "/moving", DirNamesOnly);
+    moved.Start();
+    std::filesystem::rename(Dir + "/moving", Dir + "/moved");
+    EXPECT_TRUE(moved.Reported());
+}
+
+TEST_F(FileChangeThreadTest, Subtree)
+{
+    TWatch flat(Dir, AllButSecurity, false);
+    TWatch deep(Dir, AllButSecurity, true);
+    flat.Start();
+    deep.Start();
+    Touch(Dir + "/sub/deeper/inside.txt");
+    EXPECT_TRUE(deep.Reported());
+    EXPECT_FALSE(flat.Reported(200));
+    flat.Thread->Terminate();
+}
+
+TEST(MountWatcher, MountsAndUnmountsFromTheTable)
+{
+    const std::string root = "28 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+    const std::string usb = "90 28 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw\n";
+    std::string table = root;
+    int changes = 0;
+    TMountWatcher watcher([&] { ++changes; }, [&] { return table; });
+    EXPECT_FALSE(watcher.Check());
+    table = root + usb;
+    EXPECT_TRUE(watcher.Check());
+    EXPECT_FALSE(watcher.Check());
+    // New options on the same mount are no mount or unmount.
+    table = root + "90 28 8:17 / /media/u/STICK ro - vfat /dev/sdb1 ro\n";
+    EXPECT_FALSE(watcher.Check());
+    table = root;
+    EXPECT_TRUE(watcher.Check());
+    EXPECT_EQ(changes, 2);
+}
+
+// The kernel's own notice, with a real mount where the process may mount.
+TEST(MountWatcher, SeesARealMount)
+{
+    const std::string point = TestSandbox::Folder() + "mnt";
+    std::filesystem::create_directories(point);
+    int changes = 0;
+    TMountWatcher watcher([&] { ++changes; });
+    ASSERT_TRUE(watcher.Start());
+    if (::mount("none", point.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "this process may not mount: " << std::strerror(errno);
+    const bool mounted = RunUntil([&] { return changes == 1; });
+    ::umount(point.c_str());
+    EXPECT_TRUE(mounted);
+    EXPECT_TRUE(RunUntil([&] { return changes == 2; }));
+}
