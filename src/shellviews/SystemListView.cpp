@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "Autoscroll.h"
 #include "CustomSystemComboBox.h"
 #include "CustomSystemTreeView.h"
 #include "FolderItemData.h"
@@ -689,19 +690,7 @@ bool TpyxSystemListView::Edited(QTreeWidgetItem* Item, const QString& Text)
 
 void TpyxSystemListView::DoAutoscroll(int X, int Y)
 {
-    const int m = QFontMetrics(font()).height();
-    const int hbar = horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum() ? 16 : 0;
-    const int vbar = verticalScrollBar()->maximum() > verticalScrollBar()->minimum() ? 16 : 0;
-    // The mouse position is the viewport's, so the edges are the viewport's too: measured against
-    // the whole widget, the header and the frame would push the bottom edge out of reach.
-    if (Y < m)
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (Y > viewport()->height() - vbar - m)
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    if (X < m)
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (X > viewport()->width() - hbar - m)
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ScrollNearTheEdges(*this, X, Y);
 }
 
 void TpyxSystemListView::mouseMoveEvent(QMouseEvent* Event)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Autoscroll.h"
 #include "FolderItemData.h"
 #include "FolderProbe.h"
 #include "RenameDelegate.h"
@@ -720,19 +721,7 @@ bool TpyxSystemTreeView::Edited(QTreeWidgetItem* Node, const QString& Text)
 
 void TpyxSystemTreeView::DoAutoscroll(int X, int Y)
 {
-    const int m = QFontMetrics(font()).height();
-    const int hbar = horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum() ? 16 : 0;
-    const int vbar = verticalScrollBar()->maximum() > verticalScrollBar()->minimum() ? 16 : 0;
-    // The mouse position is the viewport's, so the edges are the viewport's too: measured against
-    // the whole widget, the header and the frame would push the bottom edge out of reach.
-    if (Y < m)
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (Y > viewport()->height() - vbar - m)
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    if (X < m)
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (X > viewport()->width() - hbar - m)
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ScrollNearTheEdges(*this, X, Y);
 }
 
 void TpyxSystemTreeView::mouseMoveEvent(QMouseEvent* Event)

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "MainForm.h"
+#include "ShowErrors.h"
 #include "app/FindInProject.h"
 #include "app/KivUtils.h"
 #include "app/MRUFileList.h"
@@ -34,18 +35,6 @@ constexpr int PathWidth = 180;
 constexpr size_t StepBytes = 256 * 1024;
 constexpr qint64 TickMilliseconds = 30;
 
-// A handler's failure in a message box, as the message loop shows it.
-template <typename F>
-void Guarded(F&& Handler)
-{
-    try {
-        Handler();
-    } catch (const Exception& E) {
-        Dialogs().MessageBox(E.Message(), ApplicationTitle, MB_OK | MB_ICONHAND);
-    } catch (const std::exception& E) {
-        Dialogs().MessageBox(E.what(), ApplicationTitle, MB_OK | MB_ICONHAND);
-    }
-}
 
 int ProgressValue(size_t Bytes) { return Bytes > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(Bytes); }
 
@@ -64,14 +53,14 @@ TFindInProjectDlg::TFindInProjectDlg(QWidget* Parent)
     FStepTimer->setInterval(0);
     connect(FStepTimer, &QTimer::timeout, this, [this] { SearchStep(); });
     connect(ui->edtFind, &QLineEdit::textChanged, this, [this] { edtFindChange(); });
-    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { Guarded([&] { btnSearchClick(); }); });
+    connect(ui->btnSearch, &QPushButton::clicked, this, [this] { RunShowingErrors([&] { btnSearchClick(); }); });
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     connect(ui->lvFoundInFiles, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Item) { lvFoundInFilesChange(Item); });
     connect(ui->lvFoundInFiles, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guarded([&] { sbtnOpenFileClick(); }); });
-    connect(ui->sbtnOpenFile, &QToolButton::clicked, this, [this] { Guarded([&] { sbtnOpenFileClick(); }); });
+            [this] { RunShowingErrors([&] { sbtnOpenFileClick(); }); });
+    connect(ui->sbtnOpenFile, &QToolButton::clicked, this, [this] { RunShowingErrors([&] { sbtnOpenFileClick(); }); });
 }
 
 TFindInProjectDlg::~TFindInProjectDlg()
@@ -155,7 +144,7 @@ void TFindInProjectDlg::SearchStep()
         // The page that failed ends the search; the window stays on the progress page.
         StopSearch();
         FSearch.reset();
-        Guarded([] { throw; });
+        RunShowingErrors([] { throw; });
         return;
     }
     StopSearch();
