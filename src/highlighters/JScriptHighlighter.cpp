@@ -62,12 +62,58 @@ TJScriptHighlighter::TJScriptHighlighter() : TScannerHighlighter(tkNull, Identif
 }
 
 
-// The range scan calls Next directly: the class is final, so the loop pays no call through the
-// table for each token.
+// The range scan. Only a "/*" comment carries a range, and a "/" or a quote that is not inside a
+// string or a comment always starts a token of its own (no other token takes either character):
+// the range at the end of the line follows from those characters alone, so the tokens between
+// them are stepped over, not read. It ends as the last Next would: at the line's terminator, with
+// the range that the comments and strings before it leave.
 void TJScriptHighlighter::NextToEndOfLine()
 {
-    while (!EndOfLine())
-        TJScriptHighlighter::Next();
+    static constexpr TCharFlags Stops = CharFlagsOf(std::string_view("\0\"'/", 4));
+    if (EndOfLine())
+        return;
+    const unsigned char* line = FLine;
+    size_t run = FRun;
+    for (;;) {
+        if (FRange == rsANSI) {
+            // As the comment's body is read: on to the first "*/" from here, across line feeds
+            // and carriage returns, up to the terminator.
+            while (line[run] != 0 && !(line[run] == '*' && line[run + 1] == '/'))
+                ++run;
+            if (line[run] == 0)
+                break;
+            run += 2;
+            FRange = rsUnknown;
+        }
+        while (!Stops[line[run]])
+            ++run;
+        const unsigned char c = line[run];
+        if (c == 0)
+            break;
+        if (c != '/') {
+            // A string, as QuotedProc reads it: past its closing quote, or past the line feed or
+            // carriage return that ends it first.
+            if (line[run + 1] == c && line[run + 2] == c)
+                run += 2;
+            ++run;
+            while (line[run] != c && !IsLineEnd(line[run]))
+                ++run;
+            if (line[run] != 0)
+                ++run;
+        } else if (line[run + 1] == '*') {
+            // "/*": the comment's body starts after the "*", so "/*/" is not closed.
+            FRange = rsANSI;
+            run += 2;
+        } else if (line[run + 1] == '/') {
+            // "//": a comment up to the line feed, carriage return or terminator.
+            while (!IsLineEnd(line[run]))
+                ++run;
+        } else {
+            ++run;
+        }
+    }
+    FTokenPos = FRun = run;
+    FTokenID = tkNull;
 }
 
 void TJScriptHighlighter::Next()

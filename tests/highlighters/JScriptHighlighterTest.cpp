@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,31 @@ TEST(JScriptHighlighter, TokenTable)
         {Normal, "a\r\n\nb", {{"a", Id}, {"\r\n", Spc}, {"\n", Spc}, {"b", Id}}, Normal},
         {Normal, "", {}, Normal},
     });
+}
+
+// The range scan looks only at quotes and "/" outside comments: from every start range it ends
+// where the token walk ends, in the same range, also where a string or a "//" comment stops at a
+// line feed or a carriage return, a "/*" comment goes on over one, or a NUL ends the line.
+TEST(JScriptHighlighter, TheRangeScanEndsWhereTheTokenWalkEnds)
+{
+    const std::vector<std::string> lines = {
+        "/*", "/*/", "/**/", " /*/ */ a", "*/ b /* c", " '/*'", " \"/*\"", " 'a\r/*", " \"a\n/* */", " '''/*'",
+        " \"\"\"/*\"", " ''/*", " '\"/*'", "a/b", "a /= b /* c", " // x /* y", " // x\r/* y", " // x\n'/*'",
+        " /*\r*/", " /*a*\r/", "x = 'it''s' /* c", "a--> /* b", std::string(" /*a\0*/", 7),
+        std::string(" 'a\0'/*", 7), std::string(" //\0\r/*", 7), "s = \"a\" + 'b' /* z */ /* w"};
+    TJScriptHighlighter hl;
+    for (const std::string& line : lines) {
+        const int end = static_cast<int>(std::min(line.find('\0'), line.size()));
+        for (const TRange start : {Normal, InComment, TRange(2), TRange(200)}) {
+            const LineScan walked = ScanLine(hl, start, line);
+            hl.SetRange(start);
+            hl.SetLine(line, 0);
+            hl.NextToEndOfLine();
+            EXPECT_TRUE(hl.EndOfLine());
+            EXPECT_EQ(hl.GetTokenPos(), end);
+            EXPECT_EQ(hl.GetRange(), walked.EndRange) << "\"" << line << "\" from " << start;
+        }
+    }
 }
 
 TEST(JScriptHighlighter, EveryKeywordIsAKeywordInAnyLetterCase)
