@@ -25,9 +25,9 @@ ensure_packages() {
 
 # xdg-utils: opening a page in the browser (and any file with its desktop application) goes through
 # xdg-open at run time; without it there is no launcher and nothing opens. libglib2.0-dev: GIO gives
-# the applications for a file type (Open With) and launches them.
+# the applications for a file type (Open With) and launches them; CMake finds it through pkgconf.
 ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2
-    xdg-utils libglib2.0-dev)
+    xdg-utils libglib2.0-dev pkgconf)
 # Only ./test.sh needs these: GoogleTest and gmock for the tests, Google Benchmark for bench/, PCRE2 for
 # the regular-expression differential test, file for xdg-open's type lookup in the test that runs it,
 # QScintilla for the peer benchmark (bench/PeerBench.cpp). ./run.sh builds without the tests

@@ -30,19 +30,30 @@ struct TLineFix {
 };
 
 // Puts the names Scan found in L into the case mode, and every tab outside the content Scan
-// keeps into TabSize blanks. Scratch is a buffer that the expansion may take over and give back.
-TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode, std::string& Scratch)
+// keeps into TabSize blanks. Scratch is a buffer that the expansion may take over and give back;
+// Expanded (may be null) gets the places of the tabs replaced, in the line as it was.
+TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode, std::string& Scratch,
+                        std::vector<size_t>* Expanded = nullptr)
 {
+    if (Expanded)
+        Expanded->clear();
     TLineFix fix;
-    if (TagCaseMode == TagCaseLower || TagCaseMode == TagCaseUpper)
+    // Every letter is written back, changed or not: a branch on each would be mispredicted on
+    // names of mixed case.
+    const auto fixCase = [&](auto Convert) {
+        bool changed = false;
         for (const TMarkupSpan& name : Scan.Names)
             for (size_t k = name.Begin; k < name.End; ++k) {
-                const char c = TagCaseMode == TagCaseLower ? AsciiLower(L[k]) : AsciiUpper(L[k]);
-                if (c != L[k]) {
-                    L[k] = c;
-                    fix.CaseChanged = true;
-                }
+                const char c = Convert(L[k]);
+                changed |= c != L[k];
+                L[k] = c;
             }
+        fix.CaseChanged = changed;
+    };
+    if (TagCaseMode == TagCaseLower)
+        fixCase([](char c) { return AsciiLower(c); });
+    else if (TagCaseMode == TagCaseUpper)
+        fixCase([](char c) { return AsciiUpper(c); });
     size_t tab = TabSize > 0 ? L.find('\t') : std::string::npos;
     if (tab == std::string::npos)
         return fix;
@@ -57,6 +68,8 @@ TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, in
             continue;
         Scratch.append(L, from, tab - from);
         Scratch.append(static_cast<size_t>(TabSize), ' ');
+        if (Expanded)
+            Expanded->push_back(tab);
         from = tab + 1;
         fix.TabsExpanded = true;
         fix.TabsInText = fix.TabsInText || tab > indentEnd;
@@ -66,6 +79,41 @@ TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, in
         L.swap(Scratch);
     }
     return fix;
+}
+
+// Moves the places in Scan from a line to the line its tab expansion made of it: the tabs at the
+// places Tabs (ascending) each became Grow bytes longer. Case and blanks in place of tabs are
+// read by the scan as the letters and tabs were, so the moved scan is the scan of the new line.
+void MoveScanPastTabs(TMarkupLine& Scan, const std::vector<size_t>& Tabs, size_t Grow)
+{
+    if (Tabs.empty() || Grow == 0)
+        return;
+    // The places of each list come in ascending order (a tag's end of npos only in the last tag):
+    // the count of tabs in front of one goes on from the count in front of the one before.
+    const auto moved = [&](size_t& Place, size_t& Before) {
+        if (Place == std::string_view::npos)
+            return;
+        while (Before < Tabs.size() && Tabs[Before] < Place)
+            ++Before;
+        Place += Grow * Before;
+    };
+    size_t before = 0;
+    for (TMarkupTag& tag : Scan.Tags) {
+        moved(tag.Begin, before);
+        moved(tag.NameBegin, before);
+        moved(tag.NameEnd, before);
+        moved(tag.End, before);
+    }
+    before = 0;
+    for (TMarkupSpan& name : Scan.Names) {
+        moved(name.Begin, before);
+        moved(name.End, before);
+    }
+    before = 0;
+    for (TMarkupSpan& kept : Scan.Kept) {
+        moved(kept.Begin, before);
+        moved(kept.End, before);
+    }
 }
 
 // The tags of a line that the META rules look at: META tags, and head end tags written in
@@ -113,22 +161,27 @@ std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLin
 // that needs no fixing is not copied.
 class TTagFixer {
 public:
+    // Pretty (may be null) is handed every line that is written, with its scan where the line is
+    // the one scanned; the lines are then its to put into the list.
     TTagFixer(TStrings& Lines, const TLoadOptions& Options, const TLoadProgress& Progress, TLoadReport& Report,
-              bool SaveUnindents)
-        : FLines(Lines), FOptions(Options), FProgress(Progress), FReport(Report), FSaveUnindents(SaveUnindents)
+              bool SaveUnindents, TPrettyFormatStream* Pretty = nullptr)
+        : FLines(Lines), FOptions(Options), FProgress(Progress), FReport(Report), FSaveUnindents(SaveUnindents),
+          FPretty(Pretty)
     {
         // The program's META line is case-fixed like any tag when it replaces a page's.
         TTagFixState own;
         FMetaLine = FixTagCaseInLine(MetaGeneratorLine(Options.Version), Options.TabSize, Options.TagCaseMode, own);
     }
 
-    void Run()
+    // False when the lines handed to Pretty are not the result (the head-end line would change
+    // after it was handed over): the list is then as it was.
+    bool Run()
     {
         const int count = FLines.Count();
         std::string line;
         for (int r = 0; r < count; ++r) {
             // The index the line gets: lines that go are not written.
-            const int kept = FWriting ? FOut.Count() : r;
+            const int kept = r - FDropped;
             line.assign(FLines[r]);
             const TMarkupState before = FState.Scanner.State();
             FState.Scanner.ScanLine(line, FState.Line);
@@ -136,12 +189,16 @@ public:
             bool meta = false;
             bool head = false;
             for (const TMarkupTag& tag : FState.Line.Tags) {
+                // Both names have four letters: other tags need no comparison.
+                if (tag.NameEnd - tag.NameBegin != 4)
+                    continue;
                 meta = meta || IsMetaTag(line, tag);
                 head = head || (tag.Closing && TagNameIs(line, tag, "HEAD"));
             }
             if (FSaveUnindents && UnindentLength(line, FState.Line) > 0)
                 ++FReport.Unindented;
-            const TLineFix fix = FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText);
+            const TLineFix fix =
+                FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText, &FExpanded);
             if (fix.CaseChanged)
                 ++FReport.TagCaseLines;
             // A tab in the indentation of a line of markup is taken out again by the unindent on
@@ -150,23 +207,38 @@ public:
                 ++FReport.TabLines;
 
             if ((meta || head) && !ApplyMetaRules(line, before, fix, kept, meta)) {
+                ++FDropped;
                 StartWriting(r);
                 continue;
             }
 
-            if (!FWriting && line != FLines[r])
+            if (!FPretty && !FWriting && line != FLines[r])
                 StartWriting(r);
             if (FWriting)
                 FOut.Add(line);
+            if (FPretty) {
+                // The META rules may have rewritten the line: only a line as the fix made it has
+                // the scan.
+                const TMarkupLine* scan = nullptr;
+                if (!meta && !head) {
+                    if (fix.TabsExpanded)
+                        MoveScanPastTabs(FState.Line, FExpanded, static_cast<size_t>(FOptions.TabSize) - 1);
+                    scan = &FState.Line;
+                }
+                FPretty->Add(line, scan, before, FState.Scanner.State());
+            }
             ShowProgress(kept, kept + (count - r) - 1);
         }
 
         if (!FMetaDone && FHeadEnd >= 0 && FOptions.UpdateGenerator) {
+            if (FPretty)
+                return false;
             StartWriting(count);
             InsertMetaLine();
         }
         if (FWriting)
             FLines.Assign(std::move(FOut));
+        return true;
     }
 
 private:
@@ -276,7 +348,7 @@ private:
     // From line Index on, lines are written to the output; the unchanged ones before it are copied.
     void StartWriting(int Index)
     {
-        if (FWriting)
+        if (FWriting || FPretty)
             return;
         FWriting = true;
         for (int k = 0; k < Index; ++k)
@@ -300,12 +372,15 @@ private:
     const TLoadProgress& FProgress;
     TLoadReport& FReport;
     const bool FSaveUnindents;
+    TPrettyFormatStream* const FPretty;
+    std::vector<size_t> FExpanded;
     std::string FMetaLine;
     TTagFixState FState;
     TMarkupLine FScratch;
     std::string FScratchText;
     TStringList FOut;
     bool FWriting = false;
+    int FDropped = 0;  // lines that went
     bool FMetaDone = false;
     int FHeadEnd = -1;
     TMarkupState FHeadEndState;
@@ -366,9 +441,27 @@ TLoadReport ProcessLoadedLines(TStrings& Lines, const std::string& FileName, con
     // it goes.
     if (unindents)
         report.Unindented = Options.FixTags && markup ? 0 : CountUnindentedLines(Lines);
-    if (Options.FixTags && markup)
-        TTagFixer(Lines, Options, Progress, report, unindents).Run();
-    if (Options.PrettyHTML && ExtensionContains(FileName, "HTM"))
+    const bool pretty = Options.PrettyHTML && ExtensionContains(FileName, "HTM");
+    bool prettyDone = false;
+    if (Options.FixTags && markup) {
+        if (pretty) {
+            // Pretty HTML goes along with the pass, taking each line's scan from it. Where the
+            // pass is to change a line it has handed over already (the META line put in front of
+            // the head end), it runs again on its own (its progress shown once), then Pretty HTML.
+            TPrettyFormatStream stream(Options.Pretty);
+            const TLoadReport start = report;
+            if (TTagFixer(Lines, Options, Progress, report, unindents, &stream).Run()) {
+                stream.Finish(Lines, &report.Pretty);
+                prettyDone = true;
+            } else {
+                report = start;
+                TTagFixer(Lines, Options, TLoadProgress(), report, unindents).Run();
+            }
+        } else {
+            TTagFixer(Lines, Options, Progress, report, unindents).Run();
+        }
+    }
+    if (pretty && !prettyDone)
         PrettyFormatLines(Lines, Options.Pretty, &report.Pretty);
     return report;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -52,10 +53,12 @@ constexpr TPackedText PackUpper(std::string_view S)
 {
     TPackedText p;
     p.Size = S.size();
-    for (size_t k = 0; k < S.size(); ++k) {
-        const char c = AsciiUpper(S[k]);
-        (k < 8 ? p.Low : p.High) |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * (k % 8));
-    }
+    const auto pack = [&](uint64_t& Word, size_t From, size_t To) {
+        for (size_t k = From; k < To; ++k)
+            Word |= static_cast<uint64_t>(static_cast<unsigned char>(AsciiUpper(S[k]))) << (8 * (k - From));
+    };
+    pack(p.Low, 0, std::min<size_t>(S.size(), 8));
+    pack(p.High, 8, std::max<size_t>(S.size(), 8));
     return p;
 }
 
@@ -73,31 +76,52 @@ constexpr std::array<TPackedText, BreakTerminators.size()> TerminatorKeys = [] {
 }();
 constexpr TPackedText ParagraphKey = PackUpper("P");
 
-// For each length up to 16, the entries of a table that have it (bit t for entry t): a name is
-// compared with those only.
-template <size_t N>
-constexpr std::array<uint32_t, 17> EntriesByLength(const std::array<TPackedText, N>& Keys)
+// Each table is looked up through a small hash table of its entries (open addressing, each slot
+// the entry's index + 1, 0 when free): one or two comparisons a tag, instead of one for every
+// entry of the tag's length.
+constexpr size_t KeySlotCount = 128;
+constexpr size_t KeySlot(const TPackedText& Text)
 {
-    std::array<uint32_t, 17> byLength{};
-    for (size_t t = 0; t < N; ++t)
-        byLength[Keys[t].Size] |= 1u << t;
-    return byLength;
+    const uint64_t mixed = (Text.Low ^ (Text.High * 0x9E3779B97F4A7C15u) ^ Text.Size) * 0xBF58476D1CE4E5B9u;
+    return static_cast<size_t>(mixed >> 57);
 }
-constexpr std::array<uint32_t, 17> OpeningByLength = EntriesByLength(OpeningKeys);
-constexpr std::array<uint32_t, 17> TerminatorsByLength = EntriesByLength(TerminatorKeys);
-
-// The entries of Keys (those in Candidates) equal to Text, as bits.
 template <size_t N>
-uint32_t Matches(const TPackedText& Text, const std::array<TPackedText, N>& Keys, uint32_t Candidates)
+constexpr std::array<uint8_t, KeySlotCount> KeySlots(const std::array<TPackedText, N>& Keys)
 {
-    uint32_t found = 0;
-    for (; Candidates != 0; Candidates &= Candidates - 1) {
-        const int t = std::countr_zero(Candidates);
-        if (Text == Keys[static_cast<size_t>(t)])
-            found |= 1u << t;
+    std::array<uint8_t, KeySlotCount> slots{};
+    for (size_t t = 0; t < N; ++t) {
+        size_t slot = KeySlot(Keys[t]);
+        while (slots[slot] != 0)
+            slot = (slot + 1) % KeySlotCount;
+        slots[slot] = static_cast<uint8_t>(t + 1);
     }
-    return found;
+    return slots;
 }
+constexpr std::array<uint8_t, KeySlotCount> OpeningSlots = KeySlots(OpeningKeys);
+constexpr std::array<uint8_t, KeySlotCount> TerminatorSlots = KeySlots(TerminatorKeys);
+
+// The entry of Keys equal to Text (the entries differ from each other), as a bit; 0 for none.
+template <size_t N>
+uint32_t Matches(const TPackedText& Text, const std::array<TPackedText, N>& Keys,
+                 const std::array<uint8_t, KeySlotCount>& Slots)
+{
+    for (size_t slot = KeySlot(Text); Slots[slot] != 0; slot = (slot + 1) % KeySlotCount) {
+        const size_t t = Slots[slot] - 1u;
+        if (Text == Keys[t])
+            return 1u << t;
+    }
+    return 0;
+}
+
+// The number of bits set, in a few arithmetic steps: the build targets no processor with a
+// bit-count instruction, so std::popcount is a library call, and it runs twice a line.
+constexpr int BitCount(uint32_t Bits)
+{
+    Bits = Bits - ((Bits >> 1) & 0x55555555u);
+    Bits = (Bits & 0x33333333u) + ((Bits >> 2) & 0x33333333u);
+    return static_cast<int>((((Bits + (Bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+static_assert(BitCount(0) == 0 && BitCount(1) == 1 && BitCount(0xFFFFFFFFu) == 32 && BitCount(0x80008001u) == 3);
 
 // What a line holds of the tables, from its scan: the block tags that occur in their opening and
 // closing forms (whole names), paragraph starts and ends, where the terminators stand, and the
@@ -127,15 +151,16 @@ struct TTagScan {
             const size_t nameSize = tag.NameEnd - tag.NameBegin;
             if (nameSize <= 8) {
                 const TPackedText name = PackUpper(Line.substr(tag.NameBegin, nameSize));
-                (tag.Closing ? Closing : Opening) |= Matches(name, OpeningKeys, OpeningByLength[nameSize]);
+                (tag.Closing ? Closing : Opening) |= Matches(name, OpeningKeys, OpeningSlots);
                 if (name == ParagraphKey)
                     (tag.Closing ? ParagraphStop : ParagraphStart) = true;
             }
-            if (tag.End == std::string_view::npos || tag.End - tag.Begin > 11)
+            // Every terminator is a bare tag: its ">" follows the name at once.
+            if (tag.End == std::string_view::npos || tag.End != tag.NameEnd + 1 || tag.End - tag.Begin > 11)
                 continue;
             const TPackedText text = PackUpper(Line.substr(tag.Begin, tag.End - tag.Begin));
             // A tag text is at most one terminator.
-            if (const uint32_t k = Matches(text, TerminatorKeys, TerminatorsByLength[text.Size]); k != 0) {
+            if (const uint32_t k = Matches(text, TerminatorKeys, TerminatorSlots); k != 0) {
                 Hits.push_back({static_cast<uint32_t>(std::countr_zero(k)), tag.Begin});
                 HitKinds |= k;
             }
@@ -143,6 +168,9 @@ struct TTagScan {
         Opening &= ~ScriptTags;
         Closing &= ~ScriptTags;
         OpenBracket = CloseBracket = false;
+        // Most lines hold no bracket at all: one look over the whole line settles them.
+        if (Line.find('[') == std::string_view::npos && Line.find(']') == std::string_view::npos)
+            return;
         size_t from = 0;
         auto markup = [&](size_t To) {
             const std::string_view part = Line.substr(from, To - from);
@@ -197,14 +225,39 @@ struct TBrokenLine {
 // and replaces the lines at the end; a page that is pretty already is not copied.
 class TPrettyFormatter {
 public:
-    TPrettyFormatter(TStrings& Lines, const TPrettyHtmlOptions& Options) : FLines(Lines), FOptions(Options) {}
+    TPrettyFormatter(TStrings& Lines, const TPrettyHtmlOptions& Options) : FLines(&Lines), FOptions(Options) {}
+    // Lines are fed one by one (Feed), and every line goes into the output.
+    explicit TPrettyFormatter(const TPrettyHtmlOptions& Options) : FOptions(Options), FWriting(true) {}
 
     // Formats every line, then puts the result in the list. True when the text changed.
     bool Run(TPrettyReport& Report)
     {
-        const int count = FLines.Count();
-        for (int i = 0; i < count; ++i)
-            FormatLine(i);
+        const int count = FLines->Count();
+        for (int i = 0; i < count; ++i) {
+            const std::string_view source = (*FLines)[i];
+            FScanner.ScanLine(source, FMarkup);
+            FormatLine(i, source, FMarkup);
+        }
+        return Finish(*FLines, Report);
+    }
+
+    // The next line, with its scan when the caller has it (Scan, from the scan state Before to
+    // After); a scan from another state than the one reached here is not taken.
+    void Feed(std::string_view Line, const TMarkupLine* Scan, const TMarkupState& Before, const TMarkupState& After)
+    {
+        if (Scan && FScanner.State() == Before) {
+            FScanner.SetState(After);
+        } else {
+            FScanner.ScanLine(Line, FMarkup);
+            Scan = &FMarkup;
+        }
+        FormatLine(FFed++, Line, *Scan);
+    }
+
+    // Puts the result in Lines when the text changed, and always after lines were fed; true when
+    // the text changed.
+    bool Finish(TStrings& Lines, TPrettyReport& Report)
+    {
         if (FChanged) {
             // Where lines were broken, the page does not begin with a blank line.
             if (FReport.Breaks + FReport.ParagraphsClosed > 0 && FOut.Count() > 0 &&
@@ -212,8 +265,9 @@ public:
                 FOut.Delete(0);
                 FReport.BlankFirstLineRemoved = true;
             }
-            FLines.Assign(std::move(FOut));
         }
+        if (FChanged || !FLines)
+            Lines.Assign(std::move(FOut));
         Report = FReport;
         return FChanged;
     }
@@ -245,13 +299,12 @@ private:
         TBrokenLine Out;
     };
 
-    void FormatLine(int I)
+    void FormatLine(int I, std::string_view Source, const TMarkupLine& Markup)
     {
-        const std::string_view source = FLines[I];
-        FScanner.ScanLine(source, FMarkup);
-        FScan.Run(source, FMarkup);
+        FLineScan = &Markup;
+        FScan.Run(Source, Markup);
         TLineWork& w = FWork;
-        w.Reset(source);
+        w.Reset(Source);
         TrimAndIndent(w);
         // From a line whose markup holds "[" to the one holding "]", the tags are not counted and
         // the lines before that last one keep their text.
@@ -267,7 +320,7 @@ private:
         if (FScan.ParagraphStop || w.Prefix > 0)
             FInParagraph = false;
         if (!w.Layout || FInBracket) {
-            Keep(I);
+            Keep(Source);
             return;
         }
         Outdent(w);
@@ -279,16 +332,17 @@ private:
     // belong to a name or to the text. Content the page keeps is never trimmed.
     void TrimAndIndent(TLineWork& W) const
     {
-        W.Layout = FMarkup.Layout();
+        const TMarkupLine& markup = *FLineScan;
+        W.Layout = markup.Layout();
         size_t from = 0;
         size_t to = W.Source.size();
         while (from < to && IsMarkupSpace(W.Source[from]))
             ++from;
         while (to > from && IsMarkupSpace(W.Source[to - 1]))
             --to;
-        if (!FMarkup.Kept.empty()) {
-            from = std::min(from, FMarkup.Kept.front().Begin);
-            to = std::max(to, FMarkup.Kept.back().End);
+        if (!markup.Kept.empty()) {
+            from = std::min(from, markup.Kept.front().Begin);
+            to = std::max(to, markup.Kept.back().End);
         }
         W.Trimmed = W.Source.substr(from, to - from);
         W.Lead = from;
@@ -309,7 +363,7 @@ private:
             return;
         }
         // The closing tag goes in only where the line begins in page text, not inside a tag.
-        if (FOptions.FixParagraphs && W.Layout && !FInBracket && FMarkup.StartsInText) {
+        if (FOptions.FixParagraphs && W.Layout && !FInBracket && FLineScan->StartsInText) {
             W.Out.Prepend("</P>", true);
             W.Prefix = 4;
         }
@@ -322,7 +376,7 @@ private:
     void CountDepth(const TLineWork& W)
     {
         const uint32_t closing = FScan.Closing | (W.Prefix > 0 ? 1u << ParagraphTag : 0u);
-        FDepth += std::popcount(FScan.Opening) - std::popcount(closing);
+        FDepth += BitCount(FScan.Opening) - BitCount(closing);
     }
 
     // Terminator breaks: the line is broken after the block-ending tags written in capitals.
@@ -373,7 +427,7 @@ private:
     {
         TBrokenLine& line = W.Out;
         if (line.Breaks.empty() && line.Text == W.Source) {
-            Keep(I);
+            Keep(W.Source);
             return;
         }
         StartWriting(I);
@@ -391,28 +445,35 @@ private:
     }
 
     // A line that keeps its text: written as it is once the output has begun.
-    void Keep(int I)
+    void Keep(std::string_view Source)
     {
-        if (FChanged)
-            FOut.Add(FLines[I]);
+        if (FWriting)
+            FOut.Add(Source);
     }
 
     // The first change: the lines before it go into the output unchanged.
     void StartWriting(int I)
     {
-        if (FChanged)
+        if (FWriting)
             return;
+        FWriting = true;
         for (int k = 0; k < I; ++k)
-            FOut.Add(FLines[k]);
+            FOut.Add((*FLines)[k]);
     }
 
-    TStrings& FLines;
+    // The list formatted in place, or none while lines are fed.
+    TStrings* FLines = nullptr;
     const TPrettyHtmlOptions& FOptions;
+    // Fed lines are all written; the list's lines from the first one that changes on.
+    bool FWriting = false;
+    int FFed = 0;
     int FDepth = 0;
     bool FInParagraph = false;
     bool FInBracket = false;
     TMarkupScanner FScanner;
     TMarkupLine FMarkup;
+    // The current line's scan: FMarkup, or the one it was fed with.
+    const TMarkupLine* FLineScan = nullptr;
     TTagScan FScan;
     std::vector<size_t> FPlaces;
     TLineWork FWork;
@@ -422,6 +483,33 @@ private:
 };
 
 }  // namespace
+
+struct TPrettyFormatStream::TImpl {
+    explicit TImpl(const TPrettyHtmlOptions& AOptions) : Options(AOptions), Formatter(Options) {}
+    const TPrettyHtmlOptions Options;
+    TPrettyFormatter Formatter;
+};
+
+TPrettyFormatStream::TPrettyFormatStream(const TPrettyHtmlOptions& Options) : FImpl(std::make_unique<TImpl>(Options))
+{
+}
+
+TPrettyFormatStream::~TPrettyFormatStream() = default;
+
+void TPrettyFormatStream::Add(std::string_view Line, const TMarkupLine* Scan, const TMarkupState& Before,
+                              const TMarkupState& After)
+{
+    FImpl->Formatter.Feed(Line, Scan, Before, After);
+}
+
+bool TPrettyFormatStream::Finish(TStrings& Lines, TPrettyReport* Report)
+{
+    TPrettyReport report;
+    const bool changed = FImpl->Formatter.Finish(Lines, report);
+    if (Report)
+        *Report = report;
+    return changed;
+}
 
 bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPrettyReport* Report)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 
 class TStrings;
 struct TMarkupLine;
+struct TMarkupState;
 struct TTextFormat;
 
 // Pretty HTML: re-indents a page by its block structure, and the opposite step that takes the
@@ -29,6 +31,28 @@ struct TPrettyReport {
 // block-ending tags written in capitals. Only lines whose text changes are written back; when
 // lines were broken the list is refilled as a whole. True when the text changed.
 bool PrettyFormatLines(TStrings& Lines, const TPrettyHtmlOptions& Options, TPrettyReport* Report = nullptr);
+
+// PrettyFormatLines over lines handed over one at a time, for a pass that goes over the lines
+// first and has scanned them already: a line's scan is taken when it starts in the state the
+// formatter has reached, so that no line is scanned twice.
+class TPrettyFormatStream {
+public:
+    explicit TPrettyFormatStream(const TPrettyHtmlOptions& Options);
+    ~TPrettyFormatStream();
+    TPrettyFormatStream(const TPrettyFormatStream&) = delete;
+    TPrettyFormatStream& operator=(const TPrettyFormatStream&) = delete;
+
+    // The next line; Scan (may be null) is the markup scan of exactly this text from the scan state
+    // Before, which ends in After.
+    void Add(std::string_view Line, const TMarkupLine* Scan, const TMarkupState& Before, const TMarkupState& After);
+    // Puts the formatted lines into Lines (replacing what it holds); true when they differ from the
+    // lines as they were added.
+    bool Finish(TStrings& Lines, TPrettyReport* Report = nullptr);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
 
 // Removes the leading blanks and tabs of every line of markup.
 void UnindentHTMLLines(TStrings& Lines);

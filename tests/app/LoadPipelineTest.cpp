@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -375,4 +377,56 @@ TEST(LoadPipeline, ReportCountsEachKindOfChange)
                       "top.bcn (changed on opening): code-snippet description header inserted",
                       "top.bcn (changed on opening): line ends saved as CR LF like the others: 2"}));
     EXPECT_TRUE(DescribeLoadChanges("a.html", TLoadReport{}).empty());
+}
+
+// Pretty HTML runs along with the per-line pass and takes each line's scan from it, moved past
+// the tabs the pass expanded: the page, the report and the progress come out as from the per-line
+// pass followed by Pretty HTML on its own. The pages mix tabs in indentation, between attributes,
+// in values, PRE text and script blocks, tags over two lines, and META lines that are replaced,
+// removed or put in front of the head end afterwards.
+TEST(LoadPipeline, PrettyHTMLAlongTheFixingPassGivesTheSameResult)
+{
+    static const char* const pieces[] = {
+        "<P>", "<p>", "</P>", "<TABLE>", "</TABLE>", "<TR>", "<TD>", "</TD>", "<BR>", "<DIV CLASS=\"x\">", "</DIV>",
+        "<UL>", "<LI>", "</LI>", "<PRE>", "</PRE>", "<SCRIPT>", "</SCRIPT>", "<!-- c\t-->", "<!--", "-->", "<%",
+        "%>", "<A HREF=\"a\tb\">", "</A>", "<META NAME=\"GENERATOR\" CONTENT=\"Other 1\">", "<meta generator=\"x\">",
+        "</HEAD>", "<HEAD>", "\t", "\t\t", "  ", "text", "[", "]", "<", "<TD WIDTH=3\t>", "<IMG SRC=x\tALT=y>",
+        "<INPUT\tTYPE=text\tVALUE=\"a\tb\">", "<TABLE\t", "BORDER=1>", "</H1>", "<CENTER>", "<LISTING>", "=", "\"",
+    };
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t N) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % N;
+    };
+    for (int page = 0; page < 300; ++page) {
+        TLines in;
+        for (uint32_t n = 1 + next(30); n > 0; --n) {
+            std::string line;
+            for (uint32_t k = next(7); k > 0; --k)
+                line += pieces[next(std::size(pieces))];
+            in.push_back(line);
+        }
+        TLoadOptions options = Options(static_cast<int>(next(3)));
+        options.TabSize = static_cast<int>(next(4));
+        options.UpdateGenerator = next(4) != 0;
+        options.UnindentOnSave = false;
+        options.Pretty.FixParagraphs = next(2) != 0;
+        options.Pretty.BreakTerminators = next(2) != 0;
+
+        std::vector<int> shown;
+        TStringList together = List(in);
+        const TLoadReport got =
+            ProcessLoadedLines(together, "page.html", options, [&](int Percent) { shown.push_back(Percent); });
+        std::vector<int> wantShown;
+        TStringList apart = List(in);
+        TLoadReport want;
+        FixTagsInLines(apart, options, [&](int Percent) { wantShown.push_back(Percent); }, &want);
+        PrettyFormatLines(apart, options.Pretty, &want.Pretty);
+
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_EQ(together.ToVector(), apart.ToVector());
+        EXPECT_EQ(shown, wantShown);
+        EXPECT_EQ(DescribeLoadChanges("page.html", got), DescribeLoadChanges("page.html", want));
+        EXPECT_EQ(got.Pretty.Reindented, want.Pretty.Reindented);
+    }
 }

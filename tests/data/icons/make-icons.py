@@ -6,11 +6,22 @@ picture, and files that hold no icon. Run it from anywhere:
 
     python3 tests/data/icons/make-icons.py
 """
+import importlib.util
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The icon files are written by the same routine that writes the program's own icons (read without
+# leaving a byte-code cache in the source tree).
+sys.dont_write_bytecode = True
+_spec = importlib.util.spec_from_file_location(
+    'program_icons', os.path.join(HERE, '..', '..', '..', 'src', 'app', 'qt', 'resources', 'program-icons', 'make-icons.py'))
+_program_icons = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_program_icons)
+ico = _program_icons.ico
 
 CLEAR = (0, 0, 0, 0)
 RED = (255, 0, 0, 255)
@@ -34,38 +45,6 @@ def framed(size, border, inner):
             row.append(inner if inside else CLEAR)
         rows.append(row)
     return rows
-
-
-def ico_entry(rows):
-    """One image of an icon file: a BITMAPINFOHEADER, BGRA rows bottom-up, the AND mask."""
-    size = len(rows)
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b, a in row:
-            pixels += bytes((b, g, r, a))
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        bits = bytearray(mask_stride)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    return bytes(header + pixels + mask)
-
-
-def ico(images):
-    entries = [ico_entry(rows) for rows in images]
-    out = bytearray(struct.pack('<HHH', 0, 1, len(images)))
-    offset = 6 + 16 * len(images)
-    for rows, data in zip(images, entries):
-        size = len(rows)
-        out += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    for data in entries:
-        out += data
-    return bytes(out)
 
 
 def png(rows):
