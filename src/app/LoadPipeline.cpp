@@ -259,14 +259,14 @@ private:
             FHeadEnd = Index;
             FHeadEndState = Before;
         }
-        return !(Meta && FOptions.UpdateGenerator) || UpdateGenerator(Line, *scan);
+        return !(Meta && FOptions.UpdateGenerator) || UpdateGenerator(Line, *scan, Before);
     }
 
     // Makes the line's META tags that name a generator name this program; false when the line is
     // to go. A line of markup with nothing but such tags is replaced (or deleted) whole; in a line
     // with more text on it, or whose blanks belong to the page (PRE text), only the tags are, so
     // that the rest of the page stays.
-    bool UpdateGenerator(std::string& Line, const TMarkupLine& Scan)
+    bool UpdateGenerator(std::string& Line, const TMarkupLine& Scan, const TMarkupState& Before)
     {
         bool goesOn = false;
         const std::vector<TGeneratorTag> tags = GeneratorTags(Line, Scan, goesOn);
@@ -297,22 +297,63 @@ private:
             return true;
         }
         std::string out;
+        std::vector<TMarkupSpan> ours;  // the program's tags in the new line
+        int removed = 0, replaced = 0;
         from = 0;
         for (const TGeneratorTag& t : tags) {
             out.append(Line, from, t.Begin - from);
             if (t.Attribute) {
-                ++FReport.GeneratorsRemoved;
+                ++removed;
             } else {
                 if (std::string_view(Line).substr(t.Begin, t.End - t.Begin) != ownTag)
-                    ++FReport.GeneratorsReplaced;
+                    ++replaced;
+                ours.push_back({out.size(), out.size() + ownTag.size()});
                 out += ownTag;
-                FMetaDone = true;
             }
             from = t.End;
         }
         out.append(Line, from);
+        // Taking a tag out joins the text on its two sides: a "<" before it and a "?" after it
+        // would make a server block that the page never had. A line whose content outside the
+        // tags would read differently is left as it is.
+        std::vector<TMarkupSpan> theirs;
+        for (const TGeneratorTag& t : tags)
+            theirs.push_back({t.Begin, t.End});
+        if (!SameContentOutside(Line, theirs, out, ours, Before))
+            return true;
+        FReport.GeneratorsRemoved += removed;
+        FReport.GeneratorsReplaced += replaced;
+        FMetaDone = FMetaDone || !ours.empty();
         Line = std::move(out);
         return true;
+    }
+
+    // Whether lines A and B, scanned from Before, hold the same kept content outside the given
+    // tags of each and leave the scanner in the same state.
+    static bool SameContentOutside(std::string_view A, const std::vector<TMarkupSpan>& TagsOfA, std::string_view B,
+                                   const std::vector<TMarkupSpan>& TagsOfB, const TMarkupState& Before)
+    {
+        const auto keptOutside = [&Before](std::string_view Line, const std::vector<TMarkupSpan>& Tags,
+                                     TMarkupState& After) {
+            TMarkupScanner scanner;
+            TMarkupLine scan;
+            scanner.SetState(Before);
+            scanner.ScanLine(Line, scan);
+            After = scanner.State();
+            std::vector<std::string_view> kept;
+            for (const TMarkupSpan& span : scan.Kept) {
+                const bool inTag = std::any_of(Tags.begin(), Tags.end(), [&](const TMarkupSpan& t) {
+                    return span.Begin >= t.Begin && span.End <= t.End;
+                });
+                if (!inTag)
+                    kept.push_back(Line.substr(span.Begin, span.End - span.Begin));
+            }
+            return kept;
+        };
+        TMarkupState afterA, afterB;
+        const std::vector<std::string_view> a = keptOutside(A, TagsOfA, afterA);
+        const std::vector<std::string_view> b = keptOutside(B, TagsOfB, afterB);
+        return a == b && afterA == afterB;
     }
 
     // The META line goes directly in front of every head end tag of the head-end line, on that

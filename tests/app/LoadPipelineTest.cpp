@@ -229,6 +229,16 @@ TEST(LoadPipeline, MetaRulesRewriteOnlyTheGeneratorTag)
                       Options()),
               (TLines{"<script>", "document.write('<META NAME=\"GENERATOR\" CONTENT=\"x\">');",
                       "document.write('<META GENERATOR=\"x\">');", "</script>"}));
+    // Taking the tag out would join "<" and "?" into a server block the page never had: such a
+    // tag stays where it is, and the program's tag goes in front of the head end tag.
+    EXPECT_EQ(Process({"<HEAD><TITLE>T</TITLE></HEAD>", "<BODY>1 <<META GENERATOR=\"x\">? 2</BODY>"},
+                      Options(TagCaseUpper)),
+              (TLines{std::string("<HEAD><TITLE>T</TITLE>  ") + Meta + "</HEAD>",
+                      "<BODY>1 <<META GENERATOR=\"x\">? 2</BODY>"}));
+    EXPECT_EQ(Process({"<P>1 <<META GENERATOR=\"x\">A</P>"}, Options(TagCaseUpper)),
+              (TLines{"<P>1 <<META GENERATOR=\"x\">A</P>"}));
+    EXPECT_EQ(Process({"<P>1 < <META GENERATOR=\"x\">? 2</P>"}, Options(TagCaseUpper)),
+              (TLines{"<P>1 < ? 2</P>"}));
 }
 
 // The pipeline's own markers are not text: a page that contains them keeps them where they are,
