@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "highlighterbase/CustomHighlighter.h"
@@ -140,6 +141,40 @@ int FuzzHighlighter(const uint8_t* Data, size_t Size)
         b.SetLineInPlace(kept, static_cast<int>(k));
         Check(SameTokens(Walk(b, kept), tokens[k]));
         Check(b.GetRange() == end);
+    }
+
+    // Going on from a state saved at a token's end gives the rest of the walk's tokens.
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const TRange end = k + 1 < lines.size() ? starts[k + 1] : last;
+        std::vector<std::pair<size_t, THighlighterCheckpoint>> points;
+        b.SetRange(starts[k]);
+        b.SetLine(lines[k], static_cast<int>(k));
+        for (size_t n = 0; !b.EndOfLine() && points.size() < 32; ++n) {
+            THighlighterCheckpoint p;
+            if (b.SaveCheckpoint(p)) {
+                Check(p.Pos == b.GetTokenPos() + static_cast<int>(b.GetToken().size()));
+                points.emplace_back(n + 1, p);
+            }
+            b.Next();
+        }
+        for (const auto& [next, p] : points) {
+            b.SetRange(starts[k]);
+            b.SetLine(lines[k], static_cast<int>(k));
+            Check(b.RestoreCheckpoint(p));
+            Check(b.GetTokenPos() == p.Pos && b.GetToken().empty() && !b.EndOfLine());
+            b.Next();
+            std::vector<Token> rest;
+            int at = p.Pos;
+            while (!b.EndOfLine()) {
+                Check(b.GetTokenPos() == at);
+                rest.push_back({b.GetTokenPos(), std::string(b.GetToken()), b.GetTokenAttribute(), b.GetTokenKind()});
+                at += static_cast<int>(b.GetToken().size());
+                Check(rest.size() <= 4 * lines[k].size() + 8);
+                b.Next();
+            }
+            Check(SameTokens(rest, std::vector<Token>(tokens[k].begin() + static_cast<long>(next), tokens[k].end())));
+            Check(b.GetRange() == end);
+        }
     }
 
     // Any start range, as SetRange may be handed one; twice, for the same answer.

@@ -22,6 +22,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TVBScriptHighlighter vbs;
     TCssHighlighter css;
     TCustomHighlighter* const own[] = {&html, &js, &vbs, &css};
+    // The markers of a line set after another one are those a highlighter that never saw the
+    // other finds (markers of the line before are taken over up to where the two differ).
+    {
+        std::string_view previous;
+        for (size_t start = 0; start <= text.size();) {
+            size_t lf = text.find('\n', start);
+            if (lf == std::string_view::npos)
+                lf = text.size();
+            const std::string_view line = text.substr(start, lf - start);
+            start = lf + 1;
+            TPageHighlighter fresh;
+            a.SetLine(previous, 0);
+            a.SetLine(line, 0);
+            fresh.SetLine(line, 0);
+            Check(a.Markers().size() == fresh.Markers().size());
+            for (size_t m = 0; m < fresh.Markers().size(); ++m) {
+                const TgmMarker& x = a.Markers()[m];
+                const TgmMarker& y = fresh.Markers()[m];
+                Check(x.Position == y.Position && x.Length == y.Length && x.Scheme == y.Scheme && x.Open == y.Open &&
+                      x.Text == y.Text);
+            }
+            previous = line;
+        }
+    }
     const TRange low = Data[0] & 7;
     const TRange ranges[] = {low, 0x10000 | low, 0x20000 | low, 0x30000 | low, 0x40000 | low, 0xFFFF0000u | low};
     for (size_t start = 0; start <= text.size();) {

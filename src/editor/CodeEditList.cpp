@@ -173,8 +173,12 @@ void TCodeEditList::Put(int Index, std::string_view S)
     TStringsUpdate bracket(*this);
     const TLineSize size = Measure(S);
     const bool valid = Index >= 0 && Index < TStringList::Count();
-    if (valid)
-        UncountLine(TStringList::Get(Index));
+    FLastPutKept = 0;
+    if (valid) {
+        const std::string_view old = TStringList::Get(Index);
+        FLastPutKept = static_cast<int>(CommonPrefixLength(old, S));
+        UncountLine(old);
+    }
     TStringList::Put(Index, S);
     if (valid)
         CountLine(size);

@@ -39,6 +39,8 @@ public:
     void InsertObject(int Index, std::string_view S, void* AObject) override;
     // On an empty list, Put(0, S) adds the line (OnAdded, not OnPut).
     void Put(int Index, std::string_view S) override;
+    // How many leading characters the last Put left as they were (during its OnPut).
+    int LastPutKept() const { return FLastPutKept; }
     // Clear, then one Add per line.
     void SetText(std::string_view Value) override;
 
@@ -96,5 +98,6 @@ private:
 
     TLengthCounts FLengths;
     TLengthCounts FColumns;
+    int FLastPutKept = 0;
     int FTabWidth = 8;
 };

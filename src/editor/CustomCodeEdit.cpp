@@ -208,6 +208,7 @@ void TCustomCodeEdit::SetHighlighter(TCustomHighlighter* Value)
 {
     if (Value == FHighlighter)
         return;
+    FLineCheckpoints.Clear();
     const TNotifyEvent hook = TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterAttributesChanged>(this);
     const TNotifyEvent freed = TNotifyEvent::Bind<&TCustomCodeEdit::HighlighterDestroying>(this);
     if (FHighlighter) {
@@ -334,6 +335,7 @@ void TCustomCodeEdit::SetTabWidth(int Value)
     if (Value == FTabWidth)
         return;
     FTabWidth = Value;
+    FLineCheckpoints.Clear();  // they are kept along the line as painted, with its tabs expanded
     FLines->SetMeasureTabWidth(Value);
     Invalidate();
 }

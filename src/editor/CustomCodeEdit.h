@@ -17,6 +17,7 @@
 #include "EditHost.h"
 #include "EditorCommands.h"
 #include "Gutter.h"
+#include "LineCheckpoints.h"
 #include "SelectedColor.h"
 #include "TextDrawer.h"
 #include "platform/Colors.h"
@@ -448,6 +449,8 @@ public:
     virtual bool ReadOnly() const { return FReadOnly; }
     virtual void SetReadOnly(bool Value);
     TGutter& Gutter() { return *FGutter; }
+    // The highlighter states the painter keeps along a long line.
+    TLineCheckpoints& LineCheckpoints() { return FLineCheckpoints; }
     void SetGutter(const TGutter& Value);
     TSelectedColor& SelectedColor() { return *FSelectedColor; }
     TBookMarkOpt& BookMarkOptions() { return *FBookMarkOptions; }
@@ -579,6 +582,7 @@ protected:
     TSelectionMode FSelectionMode = smNormal;
     bool FWantTabs = false;
     std::unique_ptr<TGutter> FGutter;
+    TLineCheckpoints FLineCheckpoints;
     int FTabWidth = 8;
     std::unique_ptr<TTextDrawer> FTextDrawer;
     TRect FInvalidateRect;

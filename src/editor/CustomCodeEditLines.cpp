@@ -47,7 +47,11 @@ void TCustomCodeEdit::RescanRanges()
     }
 }
 
-void TCustomCodeEdit::StringsAdded(TObject*) { RescanRanges(); }
+void TCustomCodeEdit::StringsAdded(TObject*)
+{
+    FLineCheckpoints.Clear();
+    RescanRanges();
+}
 
 void TCustomCodeEdit::LinesAdded(TObject*)
 {
@@ -70,6 +74,7 @@ void TCustomCodeEdit::LinesAdded(TObject*)
 
 void TCustomCodeEdit::LinesCleared(TObject*)
 {
+    FLineCheckpoints.Clear();
     ClearUndo();
     FInvalidateRect = {};
     Invalidate();
@@ -100,6 +105,7 @@ void RescanAround(TCustomHighlighter* highlighter, TCodeEditList& lines, int Ind
 
 void TCustomCodeEdit::LineDeleted(int Index)
 {
+    FLineCheckpoints.Clear();
     RescanAround(FHighlighter, *FLines, Index, [this](int i) { return ScanFrom(i); });
     InvalidateLines(Index + 1, INT_MAX);
     InvalidateGutterLines(Index + 1, INT_MAX);
@@ -107,6 +113,7 @@ void TCustomCodeEdit::LineDeleted(int Index)
 
 void TCustomCodeEdit::LineInserted(int Index)
 {
+    FLineCheckpoints.Clear();
     // The new line's 0 is no range that was computed for it: a scan that stopped there because
     // the state before it happens to be 0 would never carry the new line's own effect below it.
     RescanAround(FHighlighter, *FLines, Index, [this, Index](int i) { return ScanFrom(i, Index); });
@@ -116,6 +123,7 @@ void TCustomCodeEdit::LineInserted(int Index)
 
 void TCustomCodeEdit::LinePut(int Index)
 {
+    FLineCheckpoints.LineChanged(Index, FLines->LastPutKept());
     if (FHighlighter) {
         FHighlighter->SetRange(FLines->Ranges(Index));
         const int last = ScanFrom(Index);

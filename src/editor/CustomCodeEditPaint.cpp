@@ -270,18 +270,18 @@ void TLinesPainter::PaintPlainLine(std::string_view Text)
 void TLinesPainter::PaintHighlightedLine(std::string_view Text, int Line)
 {
     TCustomHighlighter& h = *E.Highlighter();
-    h.SetRange(E.Lines().Ranges(Line - 1));
+    const TRange range = E.Lines().Ranges(Line - 1);
+    h.SetRange(range);
     h.SetLine(Text, Line - 1);
     FRunText.clear();
     // The tokens that end before the first painted column are read, for the highlighter's state,
-    // but not drawn.
-    h.NextToPosition(FFirstCol - 1);
+    // but not drawn; on a long line from the nearest saved state before them.
+    E.LineCheckpoints().NextToPosition(h, Line - 1, range, Text, FFirstCol - 1);
     int scanned = h.GetTokenPos();  // where the highlighter's tokens end (they are contiguous)
     bool pastEdge = false;
     while (!h.EndOfLine()) {
         const int pos = h.GetTokenPos();
-        // The highlighter runs from the start of the line, for its state; but on a long line
-        // nothing after the last painted column is read, kept or drawn.
+        // Nothing after the last painted column is read, kept or drawn.
         if (pos >= FLastCol) {
             pastEdge = true;
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,17 @@
 // The scanner state between lines. Its meaning is private to each highlighter; the editor stores
 // it per line and hands it back unchanged.
 using TRange = uint32_t;
+
+// A place inside a line from which a scan can go on without reading the line from its start: the
+// offset where the next token begins and the highlighter's state there (private to it).
+struct THighlighterCheckpoint {
+    int Pos = 0;
+    std::array<uint64_t, 8> State{};
+};
+
+// How far past a checkpoint a highlighter may have looked to reach its state there: a checkpoint
+// stays good for a line whose first Pos + CheckpointLookahead characters are unchanged.
+inline constexpr int CheckpointLookahead = 256;
 
 // Indexes of DefaultAttribute.
 enum : int {
@@ -94,6 +106,14 @@ public:
     // line: the tokens a painter leaves out left of its first column, read as fast as the
     // highlighter can.
     virtual void NextToPosition(int Pos);
+    // The state where the current token ends, for going on from there later; false where the
+    // highlighter keeps none (at the end of the line, or where it cannot resume mid-line).
+    virtual bool SaveCheckpoint(THighlighterCheckpoint& /*Checkpoint*/) const { return false; }
+    // Right after SetRange and SetLine of a line whose text agrees with the one the checkpoint was
+    // saved in (see CheckpointLookahead), goes on from the checkpoint: the current token becomes
+    // an empty one at Checkpoint.Pos, and Next reads the tokens after it exactly as a scan from
+    // the line's start would. False when it cannot; the scan must then be started again.
+    virtual bool RestoreCheckpoint(const THighlighterCheckpoint& /*Checkpoint*/) { return false; }
 
 private:
     TStringList FAttributes;

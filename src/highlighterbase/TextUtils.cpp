@@ -1,5 +1,7 @@
 #include "TextUtils.h"
 
+#include <cstring>
+
 int MaxOf(int A, int B) { return A > B ? A : B; }
 int MinOf(int A, int B) { return A < B ? A : B; }
 
@@ -144,4 +146,16 @@ const char* FindLineEnd(const char* P)
     while (*P != '\0' && *P != '\n' && *P != '\r')
         ++P;
     return P;
+}
+
+size_t CommonPrefixLength(std::string_view A, std::string_view B)
+{
+    const size_t n = std::min(A.size(), B.size());
+    constexpr size_t Block = 4096;
+    size_t i = 0;
+    while (i + Block <= n && std::memcmp(A.data() + i, B.data() + i, Block) == 0)
+        i += Block;
+    while (i < n && A[i] == B[i])
+        ++i;
+    return i;
 }

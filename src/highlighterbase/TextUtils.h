@@ -50,5 +50,9 @@ int ScanForward(std::string_view Line, int Start, const TCharSet& Chars);
 // The first position from Start down to 1 whose character is in Chars; 0 as above.
 int ScanBackward(std::string_view Line, int Start, const TCharSet& Chars);
 
+// The length of the longest common start of A and B, compared a block at a time with memcmp, so
+// that a line of megabytes changed at its end costs one pass at memory speed.
+size_t CommonPrefixLength(std::string_view A, std::string_view B);
+
 // The first character at or after P that is NUL, LF or CR; a null pointer comes back unchanged.
 const char* FindLineEnd(const char* P);

@@ -185,6 +185,11 @@ void THTMLHighlighter::SetRange(TRange Value)
     FEntity = -1;
 }
 
+void THTMLHighlighter::SetTokenState(uint64_t Value)
+{
+    FEntity = Value >= 1 && Value <= EntityCount ? static_cast<int>(Value) - 1 : -1;
+}
+
 void THTMLHighlighter::ResetRange()
 {
     TScannerHighlighter::ResetRange();

@@ -56,6 +56,11 @@ public:
     THighlighterAttributes* ValueAttri() const { return FValueAttri; }
     THighlighterAttributes* AndAttri() const { return FAndAttri; }
 
+protected:
+    // The entity found ahead of the scan goes with it.
+    uint64_t TokenState() const override { return static_cast<uint64_t>(FEntity + 1); }
+    void SetTokenState(uint64_t Value) override;
+
 private:
     void CharProc();
     void ASPProc();

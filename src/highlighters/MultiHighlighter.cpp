@@ -306,8 +306,9 @@ void TMultiHighlighter::Compile()
 size_t TMultiHighlighter::FirstCandidate(std::string_view Line, size_t End) const
 {
     size_t first = End;
+    // (An empty view may have no data at all, which memchr must not be handed.)
     for (const char b : FFirstBytes)
-        if (const void* hit = std::memchr(Line.data(), b, first))
+        if (const void* hit = first > 0 ? std::memchr(Line.data(), b, first) : nullptr)
             first = static_cast<size_t>(static_cast<const char*>(hit) - Line.data());
     return first;
 }
@@ -386,6 +387,16 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
         StartLine(LineNumber);
         return;
     }
+    // The markers of the line before, when it is this one changed further on (a key typed on a
+    // long line): the matches that end before the first changed character are found again as
+    // they were, for an expression whose matches end at a byte of their own (a try reads no
+    // further), and its search goes on after the last of them.
+    size_t kept = 0;
+    std::vector<TgmMarker> before;
+    if (FMarkersOfLine && FMarkersVersion == FCompiledVersion) {
+        kept = CommonPrefixLength(FLine, NewValue);
+        before = std::move(FMarkers);
+    }
     FMarkersOfLine = false;
     FMarkers.clear();
     const size_t nul = NewValue.find('\0');
@@ -411,14 +422,49 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
             }
         return true;
     };
+    // Where the search of one expression starts: after the markers of it that are known still.
+    const auto resume = [&](const TCompiled& Expr, int Scheme, bool Open) {
+        if (from >= kept || !Expr.Error.empty() || Expr.Engine->Terminator() < 0)
+            return from;
+        size_t at = from;
+        size_t next = SIZE_MAX;  // where the first match not kept began
+        for (const TgmMarker& m : before) {
+            const size_t end = static_cast<size_t>(m.Position - 1 + m.Length);
+            if (m.Scheme != Scheme || m.Open != Open)
+                continue;
+            if (end > kept) {
+                next = static_cast<size_t>(m.Position - 1);
+                break;
+            }
+            FMarkers.push_back(m);
+            FMarkers.back().Used = false;
+            at = end + 1;  // the search goes on one character after a match
+        }
+        // Every try between the last match kept and the next one failed before, and a try that
+        // reads up to its terminator before the change fails again: none is made again. (Not
+        // past a NUL, though: a search that finds nothing before one ends the expression's search.)
+        const void* last = memrchr(NewValue.data(), Expr.Engine->Terminator(), kept);
+        if (last) {
+            size_t settled = static_cast<size_t>(static_cast<const char*>(last) - NewValue.data()) + 1;
+            settled = std::min(settled, next);
+            if (settled > at) {
+                if (const void* nulAt = std::memchr(NewValue.data() + at, 0, settled - at))
+                    settled = static_cast<size_t>(static_cast<const char*>(nulAt) - NewValue.data());
+                at = settled;
+            }
+        }
+        return at;
+    };
     if (search) {
         try {
             for (size_t i = 0; i < FStartExprs.size(); ++i)
                 if (mayMatch(FStartExprs[i]))
-                    FindMarkers(NewValue, from, nul, FStartExprs[i], static_cast<int>(i), true);
+                    FindMarkers(NewValue, resume(FStartExprs[i], static_cast<int>(i), true), nul, FStartExprs[i],
+                                static_cast<int>(i), true);
             for (size_t i = 0; i < FEndExprs.size(); ++i)
                 if (mayMatch(FEndExprs[i]))
-                    FindMarkers(NewValue, from, nul, FEndExprs[i], static_cast<int>(i), false);
+                    FindMarkers(NewValue, resume(FEndExprs[i], static_cast<int>(i), false), nul, FEndExprs[i],
+                                static_cast<int>(i), false);
         } catch (...) {
             SortMarkers(FMarkers);
             FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken
@@ -474,10 +520,12 @@ int TMultiHighlighter::FindMarker(size_t From, int Position, int Scheme) const
 // Where the stretch handed to the active highlighter ends (0-based, exclusive): just before the
 // next close marker of the current scheme, unless an open marker comes first; else the end of
 // the line's text.
-size_t TMultiHighlighter::StretchEnd(int Scheme) const
+size_t TMultiHighlighter::StretchEnd(int Scheme) const { return StretchEnd(Scheme, FNextMarker); }
+
+size_t TMultiHighlighter::StretchEnd(int Scheme, size_t From) const
 {
     size_t end = FLineEnd;
-    for (size_t i = FNextMarker; i < FMarkers.size(); ++i) {
+    for (size_t i = From; i < FMarkers.size(); ++i) {
         const TgmMarker& m = FMarkers[i];
         if (m.Used)
             continue;
@@ -580,6 +628,7 @@ void TMultiHighlighter::NextWithMarkers()
         else
             hl->SetLine(stretch, FLineNumber);
         FSession = hl;
+        FSessionStart = FRun;
         FSessionEnd = end;
     }
     size_t len = hl->GetToken().size();
@@ -611,4 +660,114 @@ void TMultiHighlighter::NextWithMarkers()
     }
     FTokenLen = len;
     FRun += len;
+}
+
+size_t TMultiHighlighter::MarkersBefore(size_t Pos) const
+{
+    const auto after = std::partition_point(FMarkers.begin(), FMarkers.end(), [Pos](const TgmMarker& M) {
+        return static_cast<size_t>(M.Position - 1) < Pos;
+    });
+    return static_cast<size_t>(after - FMarkers.begin());
+}
+
+uint64_t TMultiHighlighter::MarkerDigest(size_t Count) const
+{
+    uint64_t h = 0xcbf29ce484222325ull ^ FCompiledVersion;
+    const auto mix = [&h](uint64_t V) { h = (h ^ V) * 0x100000001b3ull; };
+    for (size_t i = 0; i < Count; ++i) {
+        const TgmMarker& m = FMarkers[i];
+        mix(static_cast<uint32_t>(m.Position));
+        mix(static_cast<uint32_t>(m.Length));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(m.Scheme)) << 32 | static_cast<uint32_t>(m.OwningScheme));
+        mix(m.Open ? 1 : 0);
+    }
+    return h;
+}
+
+bool TMultiHighlighter::SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const
+{
+    // A marker token, a token cut short (which ends its stretch) or the end of the line is no
+    // place to go on from.
+    if (!FDefaultHighlighter || FCurrentMarker >= 0 || !FSession || FSession != FTokenSource || FTokenEnd)
+        return false;
+    const size_t before = MarkersBefore(FRun);
+    if (before < FMarkers.size() && FMarkers[before].Used)
+        return false;
+    // A marker passed inside the stretch (one that applies to no block here) may have moved its
+    // end: the next token would then start a stretch of its own.
+    if (StretchEnd(CurrentScheme(), before) != FSessionEnd)
+        return false;
+    THighlighterCheckpoint inner;
+    if (!FSession->SaveCheckpoint(inner) || static_cast<size_t>(inner.Pos) != FRun - FSessionStart)
+        return false;
+    for (size_t i = 3; i < inner.State.size(); ++i)
+        if (inner.State[i] != 0)
+            return false;
+    if (FRun > UINT32_MAX || FSessionEnd > UINT32_MAX)
+        return false;
+    Checkpoint = {};
+    Checkpoint.Pos = static_cast<int>(FRun);
+    Checkpoint.State[0] = inner.State[0];
+    Checkpoint.State[1] = inner.State[1];
+    Checkpoint.State[2] = inner.State[2];
+    Checkpoint.State[3] = static_cast<uint64_t>(CurrentScheme() + 1);
+    Checkpoint.State[4] = static_cast<uint64_t>(FSessionStart) | static_cast<uint64_t>(FSessionEnd) << 32;
+    Checkpoint.State[5] = before;
+    Checkpoint.State[6] = MarkerDigest(before);
+    // The highlighter the state belongs to: another one put in its place does not take it.
+    Checkpoint.State[7] = reinterpret_cast<uintptr_t>(FSession);
+    return true;
+}
+
+bool TMultiHighlighter::RestoreCheckpoint(const THighlighterCheckpoint& Checkpoint)
+{
+    if (!FDefaultHighlighter || Checkpoint.Pos < 0 || static_cast<size_t>(Checkpoint.Pos) > FLineEnd)
+        return false;
+    const size_t pos = static_cast<size_t>(Checkpoint.Pos);
+    const int scheme = static_cast<int>(Checkpoint.State[3]) - 1;
+    TCustomHighlighter* hl = scheme >= 0 ? SchemeHighlighter(scheme) : FDefaultHighlighter;
+    const size_t start = static_cast<size_t>(Checkpoint.State[4] & UINT32_MAX);
+    const size_t savedEnd = static_cast<size_t>(Checkpoint.State[4] >> 32);
+    if (!hl || reinterpret_cast<uintptr_t>(hl) != Checkpoint.State[7] || start > pos || savedEnd < pos)
+        return false;
+    const size_t before = MarkersBefore(pos);
+    if (before != Checkpoint.State[5] || MarkerDigest(before) != Checkpoint.State[6])
+        return false;
+
+    // The state at the checkpoint: inside the scheme, the markers behind passed, none ahead met.
+    FCurrentScheme = scheme;
+    FCurrentMarker = -1;
+    FRun = pos;
+    FNextMarker = before;
+    for (size_t i = before; i < FMarkers.size(); ++i)
+        FMarkers[i].Used = false;
+    const size_t end = StretchEnd(scheme);
+    // The stretch may end elsewhere now, as long as neither end was near enough to be read.
+    const size_t far = pos + static_cast<size_t>(CheckpointLookahead);
+    if (end != savedEnd && (end < far || savedEnd < far)) {
+        DropSession();
+        return false;
+    }
+    const std::string_view stretch = std::string_view(FLine).substr(start, end - start);
+    if (end == FLineEnd)
+        hl->SetLineInPlace(stretch, FLineNumber);
+    else
+        hl->SetLine(stretch, FLineNumber);
+    THighlighterCheckpoint inner;
+    inner.Pos = static_cast<int>(pos - start);
+    inner.State[0] = Checkpoint.State[0];
+    inner.State[1] = Checkpoint.State[1];
+    inner.State[2] = Checkpoint.State[2];
+    if (!hl->RestoreCheckpoint(inner)) {
+        DropSession();
+        return false;
+    }
+    FSession = hl;
+    FSessionStart = start;
+    FSessionEnd = end;
+    FTokenSource = hl;
+    FTokenPos = pos;
+    FTokenLen = 0;
+    FTokenEnd = false;
+    return true;
 }

@@ -130,6 +130,11 @@ public:
     // scheme in the default highlighter's initial state.
     void SetRange(TRange Value) override;
     void ResetRange() override;
+    // Inside a stretch that the active highlighter is reading and that would go on after this
+    // token: the scheme, the stretch, the active highlighter's own checkpoint
+    // and the markers behind. A line whose markers behind differ is not resumed.
+    bool SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const override;
+    bool RestoreCheckpoint(const THighlighterCheckpoint& Checkpoint) override;
 
     // The markers of the current line, sorted by position.
     const std::vector<TgmMarker>& Markers() const { return FMarkers; }
@@ -156,10 +161,15 @@ private:
     void FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
     int FindMarker(size_t From, int Position, int Scheme) const;
     size_t StretchEnd(int Scheme) const;
+    // The same, looking at the markers from the one at index From on.
+    size_t StretchEnd(int Scheme, size_t From) const;
     // Next where a marker may be ahead or the active highlighter must be handed a new stretch.
     // (Apart, so that the common step stays a short function.)
     [[gnu::noinline]] void NextWithMarkers();
     void DropSession() { FSession = nullptr; }
+    // How many markers begin before the 0-based offset Pos, and a digest of them.
+    size_t MarkersBefore(size_t Pos) const;
+    uint64_t MarkerDigest(size_t Count) const;
     // Whether every marker of the line lies behind the run (or belongs to a line not taken).
     bool NoMarkerAhead() const
     {
@@ -190,6 +200,7 @@ private:
     // The active highlighter goes on scanning the stretch it was given for as long as its tokens
     // follow one another there, rather than being handed the rest of the line for every token.
     TCustomHighlighter* FSession = nullptr;
+    size_t FSessionStart = 0;
     size_t FSessionEnd = 0;
 
     std::vector<TCompiled> FStartExprs;

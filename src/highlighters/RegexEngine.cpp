@@ -646,6 +646,8 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
     return false;
 }
 
+int TRegexEngine::Terminator() const { return FHaveProgram && FMatcher ? FMatcher->Terminator() : -1; }
+
 bool TRegexEngine::TryAt(int Pos, bool& Failed)
 {
     TRegexMatcher::TSlots slots;

@@ -93,6 +93,10 @@ public:
     const std::vector<uint8_t>& Program() const { return FProgram; }
     uint8_t FirstChar() const { return FFirstChar; }
     bool Anchored() const { return FAnchored; }
+    // The byte every match ends at, when there is one: a try at a position then reads nothing
+    // past the first such byte from there, so a search that finds a match depends on no text
+    // after the match. -1 when there is none (or no program).
+    int Terminator() const;
     // Offset of the longest literal every match must contain, -1 when none was worked out.
     int MustOffset() const { return FMustOffset; }
     int MustLength() const { return FMustLength; }

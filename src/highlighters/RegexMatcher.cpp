@@ -191,8 +191,9 @@ void TRegexMatcher::FindRequired()
             // looking over the whole text first would cost more than it saves.
             FScanRequired = FStars > 0 || FMemoRows > 0;
             // (Such a program's tries are cheap enough as they are.)
+            FEndByte = FindTerminator(last);
             if (FScanRequired)
-                FindTerminator(last);
+                FTerminator = FEndByte;
             return;
         case TEngine::opBranch:
             last = -1;
@@ -238,13 +239,13 @@ void TRegexMatcher::FindRequired()
 // When the path ends with a literal whose last character no other character of any match can
 // be (not an earlier letter of it, no class, no repeat), every match ends at the first such
 // character from its start on: "<[^>]*>" ends at the first ">" after its "<".
-void TRegexMatcher::FindTerminator(int Last)
+int TRegexMatcher::FindTerminator(int Last) const
 {
     if (Last < 0)
-        return;
+        return -1;
     const TNode& end = FNodes[static_cast<size_t>(Last)];
     if (end.Op != TEngine::opExactly || end.LitLen == 0)
-        return;
+        return -1;
     const uint8_t c = FProgram[end.Lit + end.LitLen - 1];
     for (size_t i = 0; i < FNodes.size(); ++i) {
         const TNode& n = FNodes[i];
@@ -253,7 +254,7 @@ void TRegexMatcher::FindTerminator(int Last)
             const uint32_t letters = static_cast<int>(i) == Last ? n.LitLen - 1 : n.LitLen;
             for (uint32_t k = 0; k < letters; ++k)
                 if (FProgram[n.Lit + k] == c)
-                    return;
+                    return -1;
             break;
         }
         case TEngine::opAnyChar:
@@ -264,7 +265,7 @@ void TRegexMatcher::FindTerminator(int Last)
         case TEngine::opWordChar:
         case TEngine::opNonWordChar:
             if (n.Accept < 0 || Accepts(n.Accept, c))
-                return;
+                return -1;
             break;
         case TEngine::opEnd:
         case TEngine::opTextStart:
@@ -278,10 +279,18 @@ void TRegexMatcher::FindTerminator(int Last)
         default:
             if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
                 !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
-                return;  // a node this walk does not know
+                return -1;  // a node this walk does not know
         }
     }
-    FTerminator = c;
+    return c;
+}
+
+int TRegexMatcher::Terminator() const
+{
+    for (const TNode& n : FNodes)
+        if (n.Op == TEngine::opTextEnd)
+            return -1;
+    return FEndByte;
 }
 
 int TRegexMatcher::WindowAllows(int Pos)

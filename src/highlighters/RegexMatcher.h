@@ -60,6 +60,9 @@ public:
     // After WindowAllows answered 1: where a match from that position would end (the byte's
     // position); -1 for programs without such a byte.
     int WindowEnd() const { return FTerminator >= 0 && FWindowEnd < FLen ? FWindowEnd : -1; }
+    // The byte every match ends at (see FindTerminator), when nothing else a match depends on
+    // lies after it (no "$"); -1 otherwise.
+    int Terminator() const;
     // Sets of bytes of which every match holds one each (each set once; none when nothing is
     // known): a text that lacks all the bytes of one of them holds no match.
     const std::vector<TCharSet>& RequiredSets() const { return FRequiredOnce; }
@@ -105,7 +108,8 @@ private:
     }
     int AddSet(const TCharSet& Set);
     void FindRequired();
-    void FindTerminator(int Last);
+    // The byte every match ends at, or -1.
+    int FindTerminator(int Last) const;
     int ScanRun(int Set, int Pos, int Limit);
     TRun& RunAt(int Star, int Set, int Pos);
     int NextCandidate(const TNode& Repeat, int Start, int N, int Min);
@@ -153,7 +157,8 @@ private:
     std::vector<TCharSet> FRequiredOnce;  // the same, each set once
     std::vector<TCharSet> FPrefix;        // those that every match takes first, one after another
     bool FScanRequired = false;           // whether looking for them over a text pays
-    int FTerminator = -1;                 // the byte every match ends at, when there is one
+    int FTerminator = -1;                 // the byte every match ends at, when windows pay
+    int FEndByte = -1;                    // the byte every match ends at, in any program
     int FMemoRows = 0;
     int FStars = 0;
     int FLoops = 0;

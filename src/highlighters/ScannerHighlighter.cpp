@@ -92,6 +92,30 @@ void TScannerHighlighter::SetLineInPlace(std::string_view NewValue, int LineNumb
     Next();
 }
 
+bool TScannerHighlighter::SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const
+{
+    if (FTokenID == FNullKind)
+        return false;
+    Checkpoint = {};
+    Checkpoint.Pos = static_cast<int>(FRun);
+    Checkpoint.State[0] = FRange;
+    Checkpoint.State[1] = FTokenID;
+    Checkpoint.State[2] = TokenState();
+    return true;
+}
+
+bool TScannerHighlighter::RestoreCheckpoint(const THighlighterCheckpoint& Checkpoint)
+{
+    if (Checkpoint.Pos < 0 || static_cast<size_t>(Checkpoint.Pos) > FLineLength ||
+        Checkpoint.State[1] >= MaxTokenKinds || Checkpoint.State[1] == FNullKind || Checkpoint.State[0] > 0xFF)
+        return false;
+    FRun = FTokenPos = static_cast<size_t>(Checkpoint.Pos);
+    FRange = static_cast<uint8_t>(Checkpoint.State[0]);
+    FTokenID = static_cast<uint8_t>(Checkpoint.State[1]);
+    SetTokenState(Checkpoint.State[2]);
+    return true;
+}
+
 THighlighterAttributes* TScannerHighlighter::DefaultAttribute(int Index) const
 {
     return Index >= 0 && Index < static_cast<int>(FDefaultAttributes.size()) ? FDefaultAttributes[Index] : nullptr;

@@ -270,6 +270,10 @@ public:
         while (FTokenID != FNullKind && static_cast<int64_t>(FRun) <= Pos)
             Next();
     }
+    // A token's kind and end, the range and the language's own token state are all a scan needs
+    // to go on: State holds the range, the kind and TokenState.
+    bool SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const override;
+    bool RestoreCheckpoint(const THighlighterCheckpoint& Checkpoint) override;
 
 protected:
     // Whether a language carries a range from line to line (the constructor's Keeps).
@@ -287,6 +291,10 @@ protected:
     void SetDefaultAttributes(THighlighterAttributes* Comment, THighlighterAttributes* Identifier,
                               THighlighterAttributes* Key, THighlighterAttributes* String,
                               THighlighterAttributes* Space);
+
+    // What a language carries from one token to the next besides the range; none by default.
+    virtual uint64_t TokenState() const { return 0; }
+    virtual void SetTokenState(uint64_t /*Value*/) {}
 
     static constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
     static constexpr bool IsRunSpace(unsigned char C) { return C >= 1 && C <= 32 && C != 10 && C != 13; }

@@ -217,3 +217,17 @@ TEST(TextUtils, FindLineEnd)
     }
     EXPECT_EQ(FindLineEnd(nullptr), nullptr);
 }
+
+// The common start is found across the block boundaries the comparison steps over.
+TEST(TextUtils, CommonPrefixLength)
+{
+    const std::string base(10000, 'x');
+    for (const size_t at : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(9999)}) {
+        std::string other = base;
+        other[at] = 'y';
+        EXPECT_EQ(CommonPrefixLength(base, other), at) << at;
+    }
+    EXPECT_EQ(CommonPrefixLength(base, base.substr(0, 8193)), 8193u) << "one is the start of the other";
+    EXPECT_EQ(CommonPrefixLength(base, ""), 0u);
+    EXPECT_EQ(CommonPrefixLength(base, base), base.size());
+}
