@@ -76,13 +76,9 @@ void TJScriptHighlighter::NextToEndOfLine()
     size_t run = FRun;
     for (;;) {
         if (FRange == rsANSI) {
-            // As the comment's body is read: on to the first "*/" from here, across line feeds
-            // and carriage returns, up to the terminator.
-            while (line[run] != 0 && !(line[run] == '*' && line[run + 1] == '/'))
-                ++run;
-            if (line[run] == 0)
+            // The comment's body runs across line feeds and carriage returns.
+            if (!SkipCommentBody(line, run))
                 break;
-            run += 2;
             FRange = rsUnknown;
         }
         while (!Stops[line[run]])
@@ -91,15 +87,7 @@ void TJScriptHighlighter::NextToEndOfLine()
         if (c == 0)
             break;
         if (c != '/') {
-            // A string, as QuotedProc reads it: past its closing quote, or past the line feed or
-            // carriage return that ends it first.
-            if (line[run + 1] == c && line[run + 2] == c)
-                run += 2;
-            ++run;
-            while (line[run] != c && !IsLineEnd(line[run]))
-                ++run;
-            if (line[run] != 0)
-                ++run;
+            SkipQuoted(line, run);
         } else if (line[run + 1] == '*') {
             // "/*": the comment's body starts after the "*", so "/*/" is not closed.
             FRange = rsANSI;

@@ -297,6 +297,32 @@ protected:
     virtual void SetTokenState(uint64_t /*Value*/) {}
 
     static constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
+
+    // Steps of the range scans over a terminated line (NextToEndOfLine), each reading as the token
+    // it stands for would. The body of a C-style comment from Run: true with Run past its "*/",
+    // false with Run at the terminator when the comment goes on over the line end.
+    static bool SkipCommentBody(const unsigned char* Line, size_t& Run)
+    {
+        while (Line[Run] != 0 && !(Line[Run] == '*' && Line[Run + 1] == '/'))
+            ++Run;
+        if (Line[Run] == 0)
+            return false;
+        Run += 2;
+        return true;
+    }
+    // A string whose quote stands at Run, as QuotedProc reads it: Run past its closing quote, or
+    // past the line feed or carriage return that ends it first, or at the terminator.
+    static void SkipQuoted(const unsigned char* Line, size_t& Run)
+    {
+        const unsigned char quote = Line[Run];
+        if (Line[Run + 1] == quote && Line[Run + 2] == quote)
+            Run += 2;
+        ++Run;
+        while (Line[Run] != quote && !IsLineEnd(Line[Run]))
+            ++Run;
+        if (Line[Run] != 0)
+            ++Run;
+    }
     static constexpr bool IsRunSpace(unsigned char C) { return C >= 1 && C <= 32 && C != 10 && C != 13; }
 
     // At the terminator, the end of the line (the scan stays there, so the end stays the end); at

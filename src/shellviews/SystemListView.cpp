@@ -12,6 +12,7 @@
 #include "CustomSystemTreeView.h"
 #include "FolderItemData.h"
 #include "FolderProbe.h"
+#include "ItemMenus.h"
 #include "RenameDelegate.h"
 #include "platform/Dialogs.h"
 #include "platform/MaskSearch.h"
@@ -600,8 +601,7 @@ void TpyxSystemListView::Activate(QTreeWidgetItem* Item)
 
 void TpyxSystemListView::ShowOwnMenu(const QPoint& ScreenPoint)
 {
-    if (FPopupMenu && (FPopupMenuMethod == pmmUser || FPopupMenuMethod == pmmContextUser))
-        FPopupMenu->popup(ScreenPoint);
+    ShowOwnPopupMenu(FPopupMenu, FPopupMenuMethod, ScreenPoint);
 }
 
 void TpyxSystemListView::contextMenuEvent(QContextMenuEvent* Event)
@@ -644,15 +644,8 @@ bool TpyxSystemListView::ShowMenu(const std::vector<QTreeWidgetItem*>& Items, co
     }
     if (relatives.empty() || !folder)
         return false;
-    bool rename = false;
-    const bool shown =
-        DisplayContextMenu(*folder, relatives, GetValidHandle(), TPoint{ScreenPoint.x(), ScreenPoint.y()}, rename);
-    if (rename) {
-        QTreeWidgetItem* target = Items.size() == 1 ? Items[0] : currentItem();
-        if (target && (target->flags() & Qt::ItemIsEditable))
-            editItem(target, 0);
-    }
-    return shown;
+    return ShowShellItemsMenu(*this, GetValidHandle(), *folder, relatives, Items.size() == 1 ? Items[0] : currentItem(),
+                              ScreenPoint);
 }
 
 bool TpyxSystemListView::ItemMenu(QTreeWidgetItem* Item, const QPoint& ScreenPoint)

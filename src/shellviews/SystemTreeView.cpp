@@ -13,6 +13,7 @@
 #include "Autoscroll.h"
 #include "FolderItemData.h"
 #include "FolderProbe.h"
+#include "ItemMenus.h"
 #include "RenameDelegate.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChangeThread.h"
@@ -648,8 +649,7 @@ void TpyxSystemTreeView::DestroyWnd()
 
 void TpyxSystemTreeView::ShowOwnMenu(const QPoint& ScreenPoint)
 {
-    if (FPopupMenu && (FPopupMenuMethod == pmmUser || FPopupMenuMethod == pmmContextUser))
-        FPopupMenu->popup(ScreenPoint);
+    ShowOwnPopupMenu(FPopupMenu, FPopupMenuMethod, ScreenPoint);
 }
 
 void TpyxSystemTreeView::contextMenuEvent(QContextMenuEvent* Event)
@@ -676,12 +676,8 @@ bool TpyxSystemTreeView::NodeMenu(QTreeWidgetItem* Node, const QPoint& ScreenPoi
     const TFolderItemData* data = NodeData(Node);
     if (!data || !data->RelativePidl || !data->ParentFolder)
         return false;
-    bool rename = false;
-    const bool shown = DisplayContextMenu(*data->ParentFolder, {data->RelativePidl.get()}, GetValidHandle(),
-                                          TPoint{ScreenPoint.x(), ScreenPoint.y()}, rename);
-    if (rename && (Node->flags() & Qt::ItemIsEditable))
-        editItem(Node, 0);
-    return shown;
+    return ShowShellItemsMenu(*this, GetValidHandle(), *data->ParentFolder, {data->RelativePidl.get()}, Node,
+                              ScreenPoint);
 }
 
 bool TpyxSystemTreeView::Edited(QTreeWidgetItem* Node, const QString& Text)
