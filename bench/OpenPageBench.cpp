@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -65,15 +66,26 @@ void BM_OpenPage(benchmark::State& State)
     NullEditHost host;
     int lines = 0;
     int progress = 0;
+    // The time of each phase, summed over the iterations: reading and splitting, the per-line
+    // pass with Pretty HTML, and the editor taking the lines and scanning their ranges.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration read{}, pass{}, editor{};
     for (auto _ : State) {
         auto edit = std::make_unique<TCodeEdit>(&host);
         edit->SetHighlighter(&highlighter);
+        const Clock::time_point start = Clock::now();
         TStringList list;
         list.LoadFromFile(file);
+        const Clock::time_point loaded = Clock::now();
         ProcessLoadedLines(list, file, options, [&](int) { ++progress; });
+        const Clock::time_point processed = Clock::now();
         edit->Lines().Assign(std::move(list));
         lines = edit->Lines().Count();
         benchmark::DoNotOptimize(edit->Lines().Ranges(lines - 1));
+        const Clock::time_point assigned = Clock::now();
+        read += loaded - start;
+        pass += processed - loaded;
+        editor += assigned - processed;
         State.PauseTiming();
         edit.reset();
         State.ResumeTiming();
@@ -82,6 +94,12 @@ void BM_OpenPage(benchmark::State& State)
     State.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     State.counters["MB"] = bytes / 1e6;
     State.counters["lines"] = lines;
+    const auto perIteration = [&State](Clock::duration Phase) {
+        return std::chrono::duration<double, std::milli>(Phase).count() / static_cast<double>(State.iterations());
+    };
+    State.counters["read_ms"] = perIteration(read);
+    State.counters["pass_ms"] = perIteration(pass);
+    State.counters["editor_ms"] = perIteration(editor);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "LoadPipeline.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -31,54 +32,67 @@ struct TLineFix {
 
 // Puts the names Scan found in L into the case mode, and every tab outside the content Scan
 // keeps into TabSize blanks. Scratch is a buffer that the expansion may take over and give back;
-// Expanded (may be null) gets the places of the tabs replaced, in the line as it was.
-TLineFix FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode, std::string& Scratch,
-                        std::vector<size_t>* Expanded = nullptr)
+// Expanded (may be null) gets the places of the tabs replaced, in the line as it was. What was
+// changed is written to Fix rather than returned: the flags, put together in memory one by one
+// and read back as one word, would stall the processor on every line.
+void FixScannedLine(std::string& L, const TMarkupLine& Scan, int TabSize, int TagCaseMode, std::string& Scratch,
+                    TLineFix& Fix, std::vector<size_t>* Expanded = nullptr)
 {
     if (Expanded)
         Expanded->clear();
-    TLineFix fix;
-    // Every letter is written back, changed or not: a branch on each would be mispredicted on
-    // names of mixed case.
-    const auto fixCase = [&](auto Convert) {
-        bool changed = false;
+    // Every letter is written back, changed or not, and converted without a branch: a branch on
+    // each would be mispredicted on names of mixed case.
+    bool caseChanged = false;
+    const auto fixCase = [&](char First) {
+        char* const text = L.data();
         for (const TMarkupSpan& name : Scan.Names)
             for (size_t k = name.Begin; k < name.End; ++k) {
-                const char c = Convert(L[k]);
-                changed |= c != L[k];
-                L[k] = c;
+                const bool letter = static_cast<unsigned char>(text[k] - First) < 26;
+                caseChanged |= letter;
+                text[k] = static_cast<char>(text[k] ^ (letter << 5));
             }
-        fix.CaseChanged = changed;
     };
     if (TagCaseMode == TagCaseLower)
-        fixCase([](char c) { return AsciiLower(c); });
+        fixCase('A');
     else if (TagCaseMode == TagCaseUpper)
-        fixCase([](char c) { return AsciiUpper(c); });
+        fixCase('a');
     size_t tab = TabSize > 0 ? L.find('\t') : std::string::npos;
+    Fix = {caseChanged, false, false};
     if (tab == std::string::npos)
-        return fix;
+        return;
     const size_t indentEnd = LeadingBlanksAndTabs(L);
     Scratch.clear();
     size_t from = 0;
+    size_t blanks = 0;  // written out in one go where the text goes on
+    bool expanded = false;
+    bool inText = false;
     auto kept = Scan.Kept.begin();
-    for (; tab != std::string::npos; tab = L.find('\t', tab + 1)) {
+    // A tab right behind a tab (indentation, mostly) is found without a search.
+    for (; tab != std::string::npos;
+         tab = tab + 1 < L.size() && L[tab + 1] == '\t' ? tab + 1 : L.find('\t', tab + 1)) {
         while (kept != Scan.Kept.end() && kept->End <= tab)
             ++kept;
         if (kept != Scan.Kept.end() && kept->Begin <= tab)
             continue;
-        Scratch.append(L, from, tab - from);
-        Scratch.append(static_cast<size_t>(TabSize), ' ');
+        if (tab > from) {
+            Scratch.append(blanks, ' ');
+            blanks = 0;
+            Scratch.append(L, from, tab - from);
+        }
+        blanks += static_cast<size_t>(TabSize);
         if (Expanded)
             Expanded->push_back(tab);
         from = tab + 1;
-        fix.TabsExpanded = true;
-        fix.TabsInText = fix.TabsInText || tab > indentEnd;
+        expanded = true;
+        inText = inText || tab > indentEnd;
     }
-    if (fix.TabsExpanded) {
+    if (expanded) {
+        Scratch.append(blanks, ' ');
         Scratch.append(L, from);
         L.swap(Scratch);
     }
-    return fix;
+    Fix.TabsExpanded = expanded;
+    Fix.TabsInText = inText;
 }
 
 // Moves the places in Scan from a line to the line its tab expansion made of it: the tabs at the
@@ -88,6 +102,35 @@ void MoveScanPastTabs(TMarkupLine& Scan, const std::vector<size_t>& Tabs, size_t
 {
     if (Tabs.empty() || Grow == 0)
         return;
+    // Most expanded tabs are indentation: when all of them stand in front of the line's first
+    // place, every place moves by the same amount. (Each list is in ascending order, so its first
+    // entry's beginning is its smallest place.)
+    size_t first = std::string_view::npos;
+    if (!Scan.Tags.empty())
+        first = std::min(first, Scan.Tags.front().Begin);
+    if (!Scan.Names.empty())
+        first = std::min(first, Scan.Names.front().Begin);
+    if (!Scan.Kept.empty())
+        first = std::min(first, Scan.Kept.front().Begin);
+    if (Tabs.back() < first) {
+        const size_t shift = Grow * Tabs.size();
+        for (TMarkupTag& tag : Scan.Tags) {
+            tag.Begin += shift;
+            tag.NameBegin += shift;
+            tag.NameEnd += shift;
+            if (tag.End != std::string_view::npos)
+                tag.End += shift;
+        }
+        for (TMarkupSpan& name : Scan.Names) {
+            name.Begin += shift;
+            name.End += shift;
+        }
+        for (TMarkupSpan& kept : Scan.Kept) {
+            kept.Begin += shift;
+            kept.End += shift;
+        }
+        return;
+    }
     // The places of each list come in ascending order (a tag's end of npos only in the last tag):
     // the count of tabs in front of one goes on from the count in front of the one before.
     const auto moved = [&](size_t& Place, size_t& Before) {
@@ -197,8 +240,8 @@ public:
             }
             if (FSaveUnindents && UnindentLength(line, FState.Line) > 0)
                 ++FReport.Unindented;
-            const TLineFix fix =
-                FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText, &FExpanded);
+            TLineFix fix;
+            FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText, fix, &FExpanded);
             if (fix.CaseChanged)
                 ++FReport.TagCaseLines;
             // A tab in the indentation of a line of markup is taken out again by the unindent on
@@ -328,32 +371,41 @@ private:
         return true;
     }
 
-    // Whether lines A and B, scanned from Before, hold the same kept content outside the given
-    // tags of each and leave the scanner in the same state.
+    // Whether lines A and B, scanned from Before, read the same outside the given tags of each:
+    // the same kept content, the same other tags (page text joined up with a tag's text can
+    // become a tag of its own: "<" + "U<META" would hide a META tag inside a tag named "U<META"),
+    // and the scanner left in the same state.
     static bool SameContentOutside(std::string_view A, const std::vector<TMarkupSpan>& TagsOfA, std::string_view B,
                                    const std::vector<TMarkupSpan>& TagsOfB, const TMarkupState& Before)
     {
-        const auto keptOutside = [&Before](std::string_view Line, const std::vector<TMarkupSpan>& Tags,
-                                     TMarkupState& After) {
+        struct TReading {
+            std::vector<std::string_view> Kept;
+            std::vector<std::string_view> Tags;
+            TMarkupState After;
+            bool operator==(const TReading&) const = default;
+        };
+        const auto readOutside = [&Before](std::string_view Line, const std::vector<TMarkupSpan>& Tags) {
             TMarkupScanner scanner;
             TMarkupLine scan;
             scanner.SetState(Before);
             scanner.ScanLine(Line, scan);
-            After = scanner.State();
-            std::vector<std::string_view> kept;
-            for (const TMarkupSpan& span : scan.Kept) {
-                const bool inTag = std::any_of(Tags.begin(), Tags.end(), [&](const TMarkupSpan& t) {
-                    return span.Begin >= t.Begin && span.End <= t.End;
-                });
-                if (!inTag)
-                    kept.push_back(Line.substr(span.Begin, span.End - span.Begin));
+            TReading reading;
+            reading.After = scanner.State();
+            const auto inTags = [&Tags](size_t Begin, size_t End) {
+                return std::any_of(Tags.begin(), Tags.end(),
+                                   [&](const TMarkupSpan& t) { return Begin >= t.Begin && End <= t.End; });
+            };
+            for (const TMarkupSpan& span : scan.Kept)
+                if (!inTags(span.Begin, span.End))
+                    reading.Kept.push_back(Line.substr(span.Begin, span.End - span.Begin));
+            for (const TMarkupTag& tag : scan.Tags) {
+                const size_t end = std::min(tag.End, Line.size());
+                if (!inTags(tag.Begin, end))
+                    reading.Tags.push_back(Line.substr(tag.Begin, end - tag.Begin));
             }
-            return kept;
+            return reading;
         };
-        TMarkupState afterA, afterB;
-        const std::vector<std::string_view> a = keptOutside(A, TagsOfA, afterA);
-        const std::vector<std::string_view> b = keptOutside(B, TagsOfB, afterB);
-        return a == b && afterA == afterB;
+        return readOutside(A, TagsOfA) == readOutside(B, TagsOfB);
     }
 
     // The META line goes directly in front of every head end tag of the head-end line, on that
@@ -398,9 +450,17 @@ private:
 
     void ShowProgress(int Index, int Last)
     {
+        // Below the next index whose percentage differs (for the same last index) nothing is
+        // shown: the division is done once per percent, not once per line.
+        if (Index < FNextPercentIndex && Last == FPercentLast)
+            return;
         // CalcPercent in whole numbers, as it comes out for whole numbers, without a division in
         // floating point for every line.
         const int percent = Index <= 0 || Last <= 0 ? 0 : static_cast<int>(static_cast<int64_t>(Index) * 100 / Last);
+        // The smallest index above 0 whose percentage is above this one: the indexes climb by one.
+        FPercentLast = Last;
+        const int64_t next = ((static_cast<int64_t>(percent) + 1) * Last + 99) / 100;
+        FNextPercentIndex = Last <= 0 ? INT_MAX : static_cast<int>(std::clamp<int64_t>(next, 1, INT_MAX));
         if (percent == FLastPercent)
             return;
         FLastPercent = percent;
@@ -426,6 +486,8 @@ private:
     int FHeadEnd = -1;
     TMarkupState FHeadEndState;
     int FLastPercent = -1;
+    int FNextPercentIndex = 0;
+    int FPercentLast = -1;
 };
 
 }  // namespace
@@ -434,7 +496,8 @@ std::string FixTagCaseInLine(std::string L, int TabSize, int TagCaseMode, TTagFi
 {
     State.Scanner.ScanLine(L, State.Line);
     std::string scratch;
-    FixScannedLine(L, State.Line, TabSize, TagCaseMode, scratch);
+    TLineFix fix;
+    FixScannedLine(L, State.Line, TabSize, TagCaseMode, scratch, fix);
     return L;
 }
 

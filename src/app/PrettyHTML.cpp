@@ -39,78 +39,95 @@ constexpr size_t ParagraphEnd = 3;                       // "</P>" among the ter
 // Script and server elements never count: their opening line belongs to the block it opens.
 constexpr uint32_t ScriptTags = (1u << 8) | (1u << 15);  // "<SCRIPT" and "<SERVER"
 
-// A text of at most 16 characters held as two numbers and its length, so that the tables are
+// A tag name of at most 8 characters held as a number and its length, so that the tables are
 // searched by comparing numbers: every tag of every line is looked up in them.
-struct TPackedText {
-    uint64_t Low = 0;
-    uint64_t High = 0;
+struct TPackedName {
+    uint64_t Text = 0;
     size_t Size = 0;
-    bool operator==(const TPackedText&) const = default;
+    bool operator==(const TPackedName&) const = default;
 };
 
-// S (at most 16 characters) in capitals, packed.
-constexpr TPackedText PackUpper(std::string_view S)
+// S (at most 8 characters) in capitals, packed.
+constexpr TPackedName PackUpper(std::string_view S)
 {
-    TPackedText p;
+    TPackedName p;
     p.Size = S.size();
-    const auto pack = [&](uint64_t& Word, size_t From, size_t To) {
-        for (size_t k = From; k < To; ++k)
-            Word |= static_cast<uint64_t>(static_cast<unsigned char>(AsciiUpper(S[k]))) << (8 * (k - From));
-    };
-    pack(p.Low, 0, std::min<size_t>(S.size(), 8));
-    pack(p.High, 8, std::max<size_t>(S.size(), 8));
+    for (size_t k = 0; k < S.size(); ++k)
+        p.Text |= static_cast<uint64_t>(static_cast<unsigned char>(AsciiUpper(S[k]))) << (8 * k);
     return p;
 }
 
-constexpr std::array<TPackedText, OpeningTags.size()> OpeningKeys = [] {
-    std::array<TPackedText, OpeningTags.size()> keys{};
-    for (size_t t = 0; t < OpeningTags.size(); ++t)
-        keys[t] = PackUpper(OpeningTags[t].substr(1));
-    return keys;
-}();
-constexpr std::array<TPackedText, BreakTerminators.size()> TerminatorKeys = [] {
-    std::array<TPackedText, BreakTerminators.size()> keys{};
-    for (size_t k = 0; k < BreakTerminators.size(); ++k)
-        keys[k] = PackUpper(BreakTerminators[k]);
-    return keys;
-}();
-constexpr TPackedText ParagraphKey = PackUpper("P");
+// Every tag name of the two tables, with what it is in each: which block tag (its bit for
+// OpeningTags), and which terminator its opening and its closing tag make (indexes into
+// BreakTerminators, -1 for none). A tag is looked up once, by its name, for both tables. Entry 0
+// stands for every other name.
+struct TTagName {
+    TPackedName Name;
+    uint32_t BlockBit = 0;
+    bool Paragraph = false;
+    int8_t OpeningTerminator = -1;
+    int8_t ClosingTerminator = -1;
+};
+constexpr size_t MaxTagNames = 1 + OpeningTags.size() + BreakTerminators.size();
+struct TTagNames {
+    std::array<TTagName, MaxTagNames> Entries{};
+    size_t Count = 1;
 
-// Each table is looked up through a small hash table of its entries (open addressing, each slot
-// the entry's index + 1, 0 when free): one or two comparisons a tag, instead of one for every
-// entry of the tag's length.
+    constexpr TTagName& Of(std::string_view Name)
+    {
+        const TPackedName packed = PackUpper(Name);
+        for (size_t e = 1; e < Count; ++e)
+            if (Entries[e].Name == packed)
+                return Entries[e];
+        Entries[Count].Name = packed;
+        return Entries[Count++];
+    }
+};
+constexpr TTagNames TagNames = [] {
+    TTagNames names;
+    for (size_t t = 0; t < OpeningTags.size(); ++t) {
+        TTagName& entry = names.Of(OpeningTags[t].substr(1));
+        entry.BlockBit = 1u << t;
+        entry.Paragraph = t == ParagraphTag;
+    }
+    for (size_t k = 0; k < BreakTerminators.size(); ++k) {
+        const std::string_view t = BreakTerminators[k];
+        const bool closing = t[1] == '/';
+        const std::string_view name = t.substr(closing ? 2 : 1, t.size() - (closing ? 3 : 2));
+        (closing ? names.Of(name).ClosingTerminator : names.Of(name).OpeningTerminator) = static_cast<int8_t>(k);
+    }
+    return names;
+}();
+static_assert(TagNames.Count < 255);
+
+// The names are found through a small hash table (open addressing, each slot an entry's index,
+// 0 when free): one or two comparisons a tag.
 constexpr size_t KeySlotCount = 128;
-constexpr size_t KeySlot(const TPackedText& Text)
+constexpr size_t KeySlot(const TPackedName& Name)
 {
-    const uint64_t mixed = (Text.Low ^ (Text.High * 0x9E3779B97F4A7C15u) ^ Text.Size) * 0xBF58476D1CE4E5B9u;
+    const uint64_t mixed = (Name.Text ^ Name.Size) * 0x9E3779B97F4A7C15u;
     return static_cast<size_t>(mixed >> 57);
 }
-template <size_t N>
-constexpr std::array<uint8_t, KeySlotCount> KeySlots(const std::array<TPackedText, N>& Keys)
-{
+constexpr std::array<uint8_t, KeySlotCount> TagNameSlots = [] {
     std::array<uint8_t, KeySlotCount> slots{};
-    for (size_t t = 0; t < N; ++t) {
-        size_t slot = KeySlot(Keys[t]);
+    for (size_t e = 1; e < TagNames.Count; ++e) {
+        size_t slot = KeySlot(TagNames.Entries[e].Name);
         while (slots[slot] != 0)
             slot = (slot + 1) % KeySlotCount;
-        slots[slot] = static_cast<uint8_t>(t + 1);
+        slots[slot] = static_cast<uint8_t>(e);
     }
     return slots;
-}
-constexpr std::array<uint8_t, KeySlotCount> OpeningSlots = KeySlots(OpeningKeys);
-constexpr std::array<uint8_t, KeySlotCount> TerminatorSlots = KeySlots(TerminatorKeys);
+}();
 
-// The entry of Keys equal to Text (the entries differ from each other), as a bit; 0 for none.
-template <size_t N>
-uint32_t Matches(const TPackedText& Text, const std::array<TPackedText, N>& Keys,
-                 const std::array<uint8_t, KeySlotCount>& Slots)
+// The entry of TagNames for Name; entry 0 when it holds none.
+const TTagName& FindTagName(const TPackedName& Name)
 {
-    for (size_t slot = KeySlot(Text); Slots[slot] != 0; slot = (slot + 1) % KeySlotCount) {
-        const size_t t = Slots[slot] - 1u;
-        if (Text == Keys[t])
-            return 1u << t;
+    for (size_t slot = KeySlot(Name); TagNameSlots[slot] != 0; slot = (slot + 1) % KeySlotCount) {
+        const TTagName& entry = TagNames.Entries[TagNameSlots[slot]];
+        if (entry.Name == Name)
+            return entry;
     }
-    return 0;
+    return TagNames.Entries[0];
 }
 
 // The number of bits set, in a few arithmetic steps: the build targets no processor with a
@@ -147,23 +164,21 @@ struct TTagScan {
         Hits.clear();
         HitKinds = 0;
         for (const TMarkupTag& tag : Scan.Tags) {
-            // No table entry is longer than 11 characters: longer names and tags need no look.
+            // No table holds a name longer than 8 characters: longer names need no look.
             const size_t nameSize = tag.NameEnd - tag.NameBegin;
-            if (nameSize <= 8) {
-                const TPackedText name = PackUpper(Line.substr(tag.NameBegin, nameSize));
-                (tag.Closing ? Closing : Opening) |= Matches(name, OpeningKeys, OpeningSlots);
-                if (name == ParagraphKey)
-                    (tag.Closing ? ParagraphStop : ParagraphStart) = true;
-            }
-            // Every terminator is a bare tag: its ">" follows the name at once.
-            if (tag.End == std::string_view::npos || tag.End != tag.NameEnd + 1 || tag.End - tag.Begin > 11)
+            if (nameSize > 8)
                 continue;
-            const TPackedText text = PackUpper(Line.substr(tag.Begin, tag.End - tag.Begin));
-            // A tag text is at most one terminator.
-            if (const uint32_t k = Matches(text, TerminatorKeys, TerminatorSlots); k != 0) {
-                Hits.push_back({static_cast<uint32_t>(std::countr_zero(k)), tag.Begin});
-                HitKinds |= k;
-            }
+            const TTagName& entry = FindTagName(PackUpper(Line.substr(tag.NameBegin, nameSize)));
+            (tag.Closing ? Closing : Opening) |= entry.BlockBit;
+            if (entry.Paragraph)
+                (tag.Closing ? ParagraphStop : ParagraphStart) = true;
+            // Every terminator is a bare tag: its ">" follows the name at once, so that the tag's
+            // text is known from its name and whether it closes.
+            const int terminator = tag.Closing ? entry.ClosingTerminator : entry.OpeningTerminator;
+            if (terminator < 0 || tag.End == std::string_view::npos || tag.End != tag.NameEnd + 1)
+                continue;
+            Hits.push_back({static_cast<uint32_t>(terminator), tag.Begin});
+            HitKinds |= 1u << terminator;
         }
         Opening &= ~ScriptTags;
         Closing &= ~ScriptTags;

@@ -43,7 +43,6 @@ TCssHighlighter::TCssHighlighter() : TScannerHighlighter(tkNull, IdentifierTable
 // range that the comments and strings before it leave.
 void TCssHighlighter::NextToEndOfLine()
 {
-    static constexpr TCharFlags Stops = CharFlagsOf(std::string_view("\0'/", 3));
     if (EndOfLine())
         return;
     const unsigned char* line = FLine;
@@ -51,16 +50,15 @@ void TCssHighlighter::NextToEndOfLine()
     for (;;) {
         if (FRange == rsCStyle) {
             // The comment's body runs across line feeds and carriage returns.
-            if (!SkipCommentBody(line, run))
+            if (!SkipCommentBody(line, run, FLineLength))
                 break;
             FRange = rsUnknown;
         }
-        while (!Stops[line[run]])
-            ++run;
+        run = FindNulOrAny<'\'', '/'>(line, run, FLineLength);
         if (line[run] == 0)
             break;
         if (line[run] == '\'') {
-            SkipQuoted(line, run);
+            SkipQuoted(line, run, FLineLength);
         } else if (line[++run] == '*') {
             // "/*": the comment's body starts after the "*", so "/*/" is not closed.
             FRange = rsCStyle;

@@ -137,19 +137,6 @@ constexpr auto ProcTable = BuildProcTable(prWord, {
     {"&", prAmpersand},
 });
 
-// Characters that end a run of text: control characters (the terminator among them), "<", and
-// "&", where an entity may begin.
-consteval TCharFlags BuildTextStops()
-{
-    TCharFlags t{};
-    for (int c = 0; c < 32; ++c)
-        t[static_cast<size_t>(c)] = true;
-    t['<'] = true;
-    t['&'] = true;
-    return t;
-}
-constexpr TCharFlags TextStops = BuildTextStops();
-
 constexpr TCharFlags BuildHtmlIdentifierChars()
 {
     TCharFlags t{};
@@ -200,25 +187,31 @@ void THTMLHighlighter::ResetRange()
 // The range scan. Text, a comment and an ASP block change the range only where they end: the text
 // at a "<" (which always starts a token there: no text, entity or blank takes one), the comment at
 // "-->" and the block at "%>", looked for as their procedures look (also back into the token that
-// opened them). Their tokens are stepped over; a tag is read token by token, calling Next directly
-// (the class is final, so the loop pays no call through the table for each token).
+// opened them). Their tokens are stepped over, and so are the tokens inside a tag that only move
+// between its states (SkipTagTokens); the tokens that leave the tag are read by calling Next
+// directly (the class is final, so the loop pays no call through the table for each token).
 void THTMLHighlighter::NextToEndOfLine()
 {
     const unsigned char* line = FLine;
+    const size_t end = FLineLength;
     while (!EndOfLine()) {
         size_t run = FRun;
         switch (FRange) {
         case rsText:
-            while (line[run] != '<' && line[run] != 0)
-                ++run;
+            run = FindNulOrAny<'<'>(line, run, end);
             break;
         case rsComment:
         case rsASP: {
             const bool comment = FRange == rsComment;
             bool closed = false;
-            for (; line[run] != 0 && !closed; ++run)
-                closed = line[run] == '>' && (comment ? run >= 2 && line[run - 1] == '-' && line[run - 2] == '-'
-                                                      : run >= 1 && line[run - 1] == '%');
+            while (!closed) {
+                run = FindNulOrAny<'>'>(line, run, end);
+                if (line[run] == 0)
+                    break;
+                closed = comment ? run >= 2 && line[run - 1] == '-' && line[run - 2] == '-'
+                                 : run >= 1 && line[run - 1] == '%';
+                ++run;
+            }
             if (closed) {
                 FRun = run;
                 FRange = rsText;
@@ -226,11 +219,74 @@ void THTMLHighlighter::NextToEndOfLine()
             }
             break;
         }
+        case rsKey:
+        case rsParam:
+        case rsValue:
+            run = SkipTagTokens(run);
+            break;
         default:
             break;
         }
         FRun = run;
         THTMLHighlighter::Next();
+    }
+}
+
+// Steps over the tokens from Run on that keep the scan inside the tag, as CharProc reads them: blanks,
+// words, "=" and strings, which move only between the tag name, parameter and value states. Stops
+// (without reading it) at the first character whose token may leave the tag or end the line: the
+// terminator, "<", ">" or "&".
+size_t THTMLHighlighter::SkipTagTokens(size_t Run)
+{
+    const unsigned char* line = FLine;
+    for (;;) {
+        const unsigned char c = line[Run];
+        switch (ProcTable[c]) {
+        case prBlank:
+            if (c == 0)
+                return Run;
+            ++Run;
+            break;
+        case prSpace:
+            ++Run;
+            break;
+        case prTagOpen:
+        case prTagClose:
+        case prAmpersand:
+            return Run;
+        case prEquals:
+            FRange = rsValue;
+            ++Run;
+            break;
+        case prString:
+            if (FRange == rsValue)
+                FRange = rsParam;
+            ++Run;
+            while (line[Run] != '"' && !IsLineEnd(line[Run]))
+                ++Run;
+            if (line[Run] == '"')
+                ++Run;
+            break;
+        default:
+            // A word, as WordProc reads it.
+            if (FRange == rsKey) {
+                Run += HtmlWordHash(line + Run, FLineLength - Run).Length;
+            } else if (FRange == rsValue) {
+                ++Run;
+                while (line[Run] >= 33 && line[Run] != '>')
+                    ++Run;
+            } else {
+                ++Run;
+                for (;;) {
+                    const unsigned char d = line[Run];
+                    if (d < 33 || d == '"' || d == '=' || d == '>')
+                        break;
+                    ++Run;
+                }
+            }
+            FRange = rsParam;
+            break;
+        }
     }
 }
 
@@ -430,8 +486,9 @@ void THTMLHighlighter::TextProc()
     }
     FTokenID = tkText;
     for (;;) {
-        while (!TextStops[FLine[FRun]])
-            ++FRun;
+        // A run of text ends at a control character (the terminator among them), at "<", and at
+        // "&", where an entity may begin.
+        FRun = FindBelowOrAny<32, '<', '&'>(FLine, FRun, FLineLength);
         if (FLine[FRun] != '&')
             break;  // "<" or a control character
         const int entity = MatchEntity(FRun);

@@ -71,6 +71,7 @@ private:
     void StringProc();
     void AmpersandProc();
     void SpaceProc();
+    size_t SkipTagTokens(size_t Run);
     // The index of the first entity that the text at Pos starts with, or -1.
     int MatchEntity(size_t Pos) const;
     bool EntityAt(int Index, size_t Pos) const;

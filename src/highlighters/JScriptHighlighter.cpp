@@ -69,7 +69,6 @@ TJScriptHighlighter::TJScriptHighlighter() : TScannerHighlighter(tkNull, Identif
 // the range that the comments and strings before it leave.
 void TJScriptHighlighter::NextToEndOfLine()
 {
-    static constexpr TCharFlags Stops = CharFlagsOf(std::string_view("\0\"'/", 4));
     if (EndOfLine())
         return;
     const unsigned char* line = FLine;
@@ -77,25 +76,23 @@ void TJScriptHighlighter::NextToEndOfLine()
     for (;;) {
         if (FRange == rsANSI) {
             // The comment's body runs across line feeds and carriage returns.
-            if (!SkipCommentBody(line, run))
+            if (!SkipCommentBody(line, run, FLineLength))
                 break;
             FRange = rsUnknown;
         }
-        while (!Stops[line[run]])
-            ++run;
+        run = FindNulOrAny<'"', '\'', '/'>(line, run, FLineLength);
         const unsigned char c = line[run];
         if (c == 0)
             break;
         if (c != '/') {
-            SkipQuoted(line, run);
+            SkipQuoted(line, run, FLineLength);
         } else if (line[run + 1] == '*') {
             // "/*": the comment's body starts after the "*", so "/*/" is not closed.
             FRange = rsANSI;
             run += 2;
         } else if (line[run + 1] == '/') {
             // "//": a comment up to the line feed, carriage return or terminator.
-            while (!IsLineEnd(line[run]))
-                ++run;
+            run = FindNulOrAny<10, 13>(line, run, FLineLength);
         } else {
             ++run;
         }

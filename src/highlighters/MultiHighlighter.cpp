@@ -114,6 +114,8 @@ int TMultiHighlighter::CurrentScheme() const
     return FCurrentScheme >= 0 && SchemeHighlighter(FCurrentScheme) ? FCurrentScheme : -1;
 }
 
+int TMultiHighlighter::FollowedTokenPosition() const { return static_cast<int>(FollowedTokenPos()); }
+
 TCustomHighlighter* TMultiHighlighter::Active() const
 {
     const int scheme = CurrentScheme();
@@ -122,6 +124,8 @@ TCustomHighlighter* TMultiHighlighter::Active() const
 
 bool TMultiHighlighter::EndOfLine() const
 {
+    if (FFollow)
+        return FSession->EndOfLine();
     if (!FDefaultHighlighter)
         return true;
     if (FCurrentMarker >= 0)
@@ -146,9 +150,19 @@ std::string_view TMultiHighlighter::GetToken() const
         return line.substr(0, FLineEnd);
     if (FCurrentMarker >= 0)
         return FMarkers[static_cast<size_t>(FCurrentMarker)].Text;
+    if (FFollow)
+        return FollowedToken();
     if (FTokenPos >= line.size())
         return {};
     return line.substr(FTokenPos, FTokenLen);
+}
+
+std::string_view TMultiHighlighter::FollowedToken() const
+{
+    const size_t pos = FollowedTokenPos();
+    if (pos >= FLineEnd)
+        return {};
+    return std::string_view(FLine).substr(pos, std::min(FSession->GetToken().size(), FLineEnd - pos));
 }
 
 THighlighterAttributes* TMultiHighlighter::GetTokenAttribute() const
@@ -177,6 +191,8 @@ int TMultiHighlighter::GetTokenPos() const
         return 0;
     if (FCurrentMarker >= 0)
         return FMarkers[static_cast<size_t>(FCurrentMarker)].Position - 1;
+    if (FFollow)
+        return FollowedTokenPosition();
     return static_cast<int>(FTokenPos);
 }
 
@@ -227,6 +243,9 @@ void TMultiHighlighter::Compile()
         FEndExprs.push_back(compile(FSchemes->Items(i)->EndExpr()));
     }
     FCompiledVersion = FSchemes->Version();
+    for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (TCompiled& c : *list)
+            c.Terminator = c.Error.empty() ? c.Engine->Terminator() : -1;
 
     // A set of many bytes (the operand of "[^>]+") rules out hardly any line: only the small
     // ones are looked for. Bytes that stand in exactly the same of them (both letters of "[Ss]")
@@ -252,6 +271,8 @@ void TMultiHighlighter::Compile()
                     sets.push_back(set);
     FByteBit.fill(0);
     FByteFilter = false;
+    FNulBit = 0;
+    FCommonNeed = 0;
     if (!sets.empty() && sets.size() <= 64) {
         std::array<uint64_t, 256> signature{};
         for (size_t k = 0; k < sets.size(); ++k)
@@ -267,6 +288,12 @@ void TMultiHighlighter::Compile()
                 FByteBit[b] = uint64_t(1) << k;
         }
         FByteFilter = classes.size() <= 64;
+        // A spare bit tells of a NUL, so that one pass over a line gathers its bytes and finds out
+        // whether its text ends before its end.
+        if (classes.size() < 64) {
+            FNulBit = uint64_t(1) << 63;
+            FByteBit[0] |= FNulBit;
+        }
     }
 
     FFirstBytes.clear();
@@ -288,7 +315,8 @@ void TMultiHighlighter::Compile()
     if (!FByteFilter)
         return;
     for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
-        for (TCompiled& c : *list)
+        for (TCompiled& c : *list) {
+            c.Filtered = c.Error.empty() && c.Engine->HasProgram();
             for (const TRegexEngine::TByteSet& set : c.Engine->RequiredByteSets()) {
                 if (!small(set))
                     continue;
@@ -299,6 +327,13 @@ void TMultiHighlighter::Compile()
                 else
                     c.Required.push_back(mask);
             }
+        }
+    FCommonNeed = UINT64_MAX;
+    for (const std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (const TCompiled& c : *list)
+            FCommonNeed &= c.Filtered ? c.Need : 0;
+    if (FStartExprs.empty())
+        FCommonNeed = 0;
 }
 
 // Where the first match of any expression could begin: the first of the bytes that every match
@@ -325,6 +360,9 @@ uint64_t TMultiHighlighter::LineBytes(std::string_view Line, size_t From, size_t
         b |= FByteBit[p[i + 1]];
         c |= FByteBit[p[i + 2]];
         d |= FByteBit[p[i + 3]];
+        // (An empty statement the compiler cannot see through: vectorised, the loop fetches the
+        // table's entries lane by lane and runs slower than these plain loads.)
+        asm("" : "+r"(a));
     }
     for (; i < End; ++i)
         a |= FByteBit[p[i]];
@@ -390,27 +428,39 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     // The markers of the line before, when it is this one changed further on (a key typed on a
     // long line): the matches that end before the first changed character are found again as
     // they were, for an expression whose matches end at a byte of their own (a try reads no
-    // further), and its search goes on after the last of them.
+    // further), and its search goes on after the last of them. A short line is searched again
+    // in less time than comparing it takes.
     size_t kept = 0;
-    std::vector<TgmMarker> before;
-    if (FMarkersOfLine && FMarkersVersion == FCompiledVersion) {
+    FBefore.clear();
+    if (FMarkersOfLine && FMarkersVersion == FCompiledVersion && NewValue.size() >= MinReuseLength) {
         kept = CommonPrefixLength(FLine, NewValue);
-        before = std::move(FMarkers);
+        FBefore.swap(FMarkers);
     }
+    const std::vector<TgmMarker>& before = FBefore;
     FMarkersOfLine = false;
     FMarkers.clear();
-    const size_t nul = NewValue.find('\0');
-    const size_t textEnd = nul == std::string_view::npos ? NewValue.size() : nul;
-    // No match begins before the first byte a match can begin with, nor goes on past the first
-    // NUL: a line without such a byte in front of its first NUL is not searched at all.
-    const size_t from = FFirstBytes.empty() ? 0 : FirstCandidate(NewValue, textEnd);
-    const bool search = FFirstBytes.empty() || from < textEnd;
-    const size_t bytesEnd = FFirstBytes.empty() ? NewValue.size() : textEnd;
-    const uint64_t bytes = FByteFilter && search ? LineBytes(NewValue, from, bytesEnd) : 0;
+    // The bytes of the line's text (before its first NUL, since every expression's first match
+    // lies there), and where that text ends.
+    size_t nul = std::string_view::npos;
+    size_t textEnd = NewValue.size();
+    uint64_t bytes = 0;
+    if (FNulBit) {
+        bytes = LineBytes(NewValue, 0, NewValue.size());
+        if (bytes & FNulBit) {
+            nul = NewValue.find('\0');
+            textEnd = nul;
+            bytes = LineBytes(NewValue, 0, textEnd);
+        }
+    } else {
+        nul = NewValue.find('\0');
+        textEnd = nul == std::string_view::npos ? NewValue.size() : nul;
+        if (FByteFilter)
+            bytes = LineBytes(NewValue, 0, textEnd);
+    }
     // An expression that needs bytes the line lacks finds nothing in any part of it. (One
     // without a program is still searched, so that it raises its error.)
     const auto mayMatch = [&](TCompiled& Expr) {
-        if (!FByteFilter || !Expr.Error.empty() || !Expr.Engine->HasProgram())
+        if (!Expr.Filtered)
             return true;
         if ((bytes & Expr.Need) != Expr.Need)
             return false;
@@ -422,9 +472,21 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
             }
         return true;
     };
+    // (Most lines lack a byte that every expression needs.)
+    const bool none = (bytes & FCommonNeed) != FCommonNeed;
+    bool search = false;
+    for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+        for (TCompiled& c : *list) {
+            c.MayMatch = !none && mayMatch(c);
+            search = search || c.MayMatch;
+        }
+    // No match begins before the first byte a match can begin with.
+    const size_t from = !search || FFirstBytes.empty() ? 0 : FirstCandidate(NewValue, textEnd);
+    if (from >= textEnd && !FFirstBytes.empty())
+        search = false;
     // Where the search of one expression starts: after the markers of it that are known still.
     const auto resume = [&](const TCompiled& Expr, int Scheme, bool Open) {
-        if (from >= kept || !Expr.Error.empty() || Expr.Engine->Terminator() < 0)
+        if (from >= kept || Expr.Terminator < 0)
             return from;
         size_t at = from;
         size_t next = SIZE_MAX;  // where the first match not kept began
@@ -443,7 +505,7 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
         // Every try between the last match kept and the next one failed before, and a try that
         // reads up to its terminator before the change fails again: none is made again. (Not
         // past a NUL, though: a search that finds nothing before one ends the expression's search.)
-        const void* last = memrchr(NewValue.data(), Expr.Engine->Terminator(), kept);
+        const void* last = memrchr(NewValue.data(), Expr.Terminator, kept);
         if (last) {
             size_t settled = static_cast<size_t>(static_cast<const char*>(last) - NewValue.data()) + 1;
             settled = std::min(settled, next);
@@ -458,11 +520,11 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     if (search) {
         try {
             for (size_t i = 0; i < FStartExprs.size(); ++i)
-                if (mayMatch(FStartExprs[i]))
+                if (FStartExprs[i].MayMatch)
                     FindMarkers(NewValue, resume(FStartExprs[i], static_cast<int>(i), true), nul, FStartExprs[i],
                                 static_cast<int>(i), true);
             for (size_t i = 0; i < FEndExprs.size(); ++i)
-                if (mayMatch(FEndExprs[i]))
+                if (FEndExprs[i].MayMatch)
                     FindMarkers(NewValue, resume(FEndExprs[i], static_cast<int>(i), false), nul, FEndExprs[i],
                                 static_cast<int>(i), false);
         } catch (...) {
@@ -490,6 +552,18 @@ void TMultiHighlighter::StartLine(int LineNumber)
     FTokenPos = 0;
     FTokenLen = 0;
     DropSession();
+    // A line without markers is the active highlighter's from its start to its end.
+    if (FMarkers.empty() && FDefaultHighlighter) {
+        TCustomHighlighter* hl = Active();
+        hl->SetLineInPlace(FLineEnd > 0 ? std::string_view(FLine).substr(0, FLineEnd) : std::string_view(),
+                           FLineNumber);
+        FSession = hl;
+        FSessionStart = 0;
+        FSessionEnd = FLineEnd;
+        FTokenSource = hl;
+        FFollow = true;
+        return;
+    }
     Next();
 }
 
@@ -544,9 +618,10 @@ void TMultiHighlighter::NextToEndOfLine()
     while (!EndOfLine()) {
         // No marker ahead and the highlighter already going over the rest of the line: every
         // token left is its own.
-        if (FCurrentMarker < 0 && FSession && FSession == FTokenSource && FSessionEnd == FLineEnd &&
-            NoMarkerAhead()) {
+        if (FFollow || (FCurrentMarker < 0 && FSession && FSession == FTokenSource && FSessionEnd == FLineEnd &&
+                        NoMarkerAhead())) {
             FSession->NextToEndOfLine();
+            FFollow = false;
             FTokenPos = FRun = FLineEnd;
             FTokenLen = 0;
             FTokenEnd = true;
@@ -559,19 +634,11 @@ void TMultiHighlighter::NextToEndOfLine()
 void TMultiHighlighter::Next()
 {
     // No marker ahead and the highlighter already going over the rest of the line: its next
-    // token is the next token. (A session is dropped whenever a marker becomes the token, and
-    // there is none without a default highlighter.)
-    if (FSession && FSession == FTokenSource && FSessionEnd == FLineEnd && NoMarkerAhead()) {
+    // token is the next token, for the rest of the line. (A session is dropped whenever a marker
+    // becomes the token, and there is none without a default highlighter.)
+    if (FFollow || (FSession && FSession == FTokenSource && FSessionEnd == FLineEnd && NoMarkerAhead())) {
+        FFollow = true;
         FSession->Next();
-        size_t len = FSession->GetToken().size();
-        if (FRun + len > FLineEnd) {
-            len = FLineEnd - FRun;
-            DropSession();
-        }
-        FTokenPos = FRun;
-        FTokenEnd = FTokenSource->EndOfLine();
-        FTokenLen = len;
-        FRun += len;
         return;
     }
     NextWithMarkers();
@@ -688,25 +755,29 @@ bool TMultiHighlighter::SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const
 {
     // A marker token, a token cut short (which ends its stretch) or the end of the line is no
     // place to go on from.
-    if (!FDefaultHighlighter || FCurrentMarker >= 0 || !FSession || FSession != FTokenSource || FTokenEnd)
+    if (!FDefaultHighlighter || FCurrentMarker >= 0 || !FSession || FSession != FTokenSource)
         return false;
-    const size_t before = MarkersBefore(FRun);
+    if (FFollow ? FSession->EndOfLine() : FTokenEnd)
+        return false;
+    // (FRun is not kept while following, and never ahead of the run.)
+    const size_t run = FFollow ? FollowedTokenPos() + FSession->GetToken().size() : FRun;
+    const size_t before = MarkersBefore(run);
     if (before < FMarkers.size() && FMarkers[before].Used)
         return false;
     // A marker passed inside the stretch (one that applies to no block here) may have moved its
     // end: the next token would then start a stretch of its own.
-    if (StretchEnd(CurrentScheme(), before) != FSessionEnd)
+    if (std::max(StretchEnd(CurrentScheme(), before), run) != FSessionEnd)
         return false;
     THighlighterCheckpoint inner;
-    if (!FSession->SaveCheckpoint(inner) || static_cast<size_t>(inner.Pos) != FRun - FSessionStart)
+    if (!FSession->SaveCheckpoint(inner) || static_cast<size_t>(inner.Pos) != run - FSessionStart)
         return false;
     for (size_t i = 3; i < inner.State.size(); ++i)
         if (inner.State[i] != 0)
             return false;
-    if (FRun > UINT32_MAX || FSessionEnd > UINT32_MAX)
+    if (run > UINT32_MAX || FSessionEnd > UINT32_MAX)
         return false;
     Checkpoint = {};
-    Checkpoint.Pos = static_cast<int>(FRun);
+    Checkpoint.Pos = static_cast<int>(run);
     Checkpoint.State[0] = inner.State[0];
     Checkpoint.State[1] = inner.State[1];
     Checkpoint.State[2] = inner.State[2];
@@ -765,6 +836,7 @@ bool TMultiHighlighter::RestoreCheckpoint(const THighlighterCheckpoint& Checkpoi
     FSession = hl;
     FSessionStart = start;
     FSessionEnd = end;
+    FFollow = false;
     FTokenSource = hl;
     FTokenPos = pos;
     FTokenLen = 0;

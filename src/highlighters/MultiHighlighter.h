@@ -150,14 +150,20 @@ private:
         // others one by one (the one that last ruled a line out first).
         uint64_t Need = 0;
         std::vector<uint64_t> Required;
+        int Terminator = -1;  // the engine's, kept since working it out walks the program
+        bool Filtered = false;  // ruled out by a line's bytes where they lack Need or Required
+        bool MayMatch = false;  // the current line holds the bytes it needs
     };
+    // The shortest line whose markers are taken over from the line before (see SetLine).
+    static constexpr size_t MinReuseLength = 1024;
 
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
     void Compile();
     void StartLine(int LineNumber);
     size_t FirstCandidate(std::string_view Line, size_t End) const;
-    uint64_t LineBytes(std::string_view Line, size_t From, size_t End) const;
+    // (Kept out of line: its loop is the tightest where it is compiled alone.)
+    [[gnu::noinline]] uint64_t LineBytes(std::string_view Line, size_t From, size_t End) const;
     void FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
     int FindMarker(size_t From, int Position, int Scheme) const;
     size_t StretchEnd(int Scheme) const;
@@ -166,7 +172,16 @@ private:
     // Next where a marker may be ahead or the active highlighter must be handed a new stretch.
     // (Apart, so that the common step stays a short function.)
     [[gnu::noinline]] void NextWithMarkers();
-    void DropSession() { FSession = nullptr; }
+    void DropSession()
+    {
+        FSession = nullptr;
+        FFollow = false;
+    }
+    // While following, the current token is the session's own: where it stands in the line.
+    // (Apart, so that the token queries of the other states stay short functions.)
+    size_t FollowedTokenPos() const { return FSessionStart + static_cast<size_t>(FSession->GetTokenPos()); }
+    [[gnu::noinline]] int FollowedTokenPosition() const;
+    [[gnu::noinline]] std::string_view FollowedToken() const;
     // How many markers begin before the 0-based offset Pos, and a digest of them.
     size_t MarkersBefore(size_t Pos) const;
     uint64_t MarkerDigest(size_t Count) const;
@@ -184,6 +199,7 @@ private:
     int FLineNumber = 0;
     size_t FRun = 0;  // offset of the next unread character
     std::vector<TgmMarker> FMarkers;
+    std::vector<TgmMarker> FBefore;  // the markers of the line before, while a line is searched
     // Whether FMarkers are all the markers of FLine, found with the expressions as compiled at
     // FMarkersVersion.
     bool FMarkersOfLine = false;
@@ -202,6 +218,11 @@ private:
     TCustomHighlighter* FSession = nullptr;
     size_t FSessionStart = 0;
     size_t FSessionEnd = 0;
+    // Once the session reads the rest of the line and no marker is ahead, every token left is the
+    // session's: Next and the token queries are handed straight to it, and FRun, FTokenPos,
+    // FTokenLen and FTokenEnd are not kept (the session's tokens follow one another from
+    // FSessionStart).
+    bool FFollow = false;
 
     std::vector<TCompiled> FStartExprs;
     std::vector<TCompiled> FEndExprs;
@@ -211,6 +232,8 @@ private:
     // lacks is not run.
     bool FByteFilter = false;
     std::array<uint64_t, 256> FByteBit{};
+    uint64_t FNulBit = 0;  // the bit of a NUL in FByteBit, when one is spare
+    uint64_t FCommonNeed = 0;  // the bits every expression needs (none when one is not filtered)
     // The bytes every match of some expression begins with, when each expression names one: a
     // line is searched from the first of them on, and a line without any holds no marker.
     std::string FFirstBytes;

@@ -619,7 +619,7 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
                 ++at;
                 continue;
             }
-            if (TryKept(Text, at, failed))
+            if (TryFrom(Text, at, failed))
                 return true;
             if (failed)
                 return false;
@@ -638,12 +638,23 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
                 return false;
             continue;
         }
-        if (TryKept(Text, at, failed))
+        if (TryFrom(Text, at, failed))
             return true;
         if (failed)
             return false;
     }
     return false;
+}
+
+bool TRegexEngine::TryFrom(std::string_view Text, int Pos, bool& Failed)
+{
+    // A plain run of characters matches wherever they stand, which the caller has seen.
+    if (const int length = FMatcher->FixedLength(); length >= 0) {
+        FStartPos[0] = Pos;
+        FEndPos[0] = Pos + length;
+        return true;
+    }
+    return TryKept(Text, Pos, Failed);
 }
 
 int TRegexEngine::Terminator() const { return FHaveProgram && FMatcher ? FMatcher->Terminator() : -1; }

@@ -109,6 +109,8 @@ private:
     void CompileProgram(const char* Text);
     bool TryAt(int Pos, bool& Failed);
     bool TryKept(std::string_view Text, int Pos, bool& Failed);
+    // A try at a position where the matcher's CanStartAt holds.
+    bool TryFrom(std::string_view Text, int Pos, bool& Failed);
 
     std::array<int, SlotCount> FStartPos{};  // -1 = unset
     std::array<int, SlotCount> FEndPos{};

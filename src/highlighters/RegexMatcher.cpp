@@ -165,6 +165,7 @@ void TRegexMatcher::FindRequired()
     // The prefix is the run of required characters up to the first node that may take no
     // character, several, or one of alternatives: they stand at fixed places after the start.
     bool prefix = true;
+    bool groups = false;  // a group mark on the path: a match sets slots besides its own
     const auto require = [&](const TCharSet& Set) {
         FRequired.push_back(Set);
         if (prefix)
@@ -194,6 +195,8 @@ void TRegexMatcher::FindRequired()
             FEndByte = FindTerminator(last);
             if (FScanRequired)
                 FTerminator = FEndByte;
+            if (prefix && !groups && !FPrefix.empty())
+                FFixedLength = static_cast<int>(FPrefix.size());
             return;
         case TEngine::opBranch:
             last = -1;
@@ -229,6 +232,8 @@ void TRegexMatcher::FindRequired()
             else if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
                      !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
                 prefix = false;
+            else
+                groups = true;
         }
         last = node;
         node = n.Next;

@@ -52,6 +52,10 @@ public:
     // (the literals and classes in front of the first repeat or alternative): a try anywhere else
     // fails on one of them.
     bool CanStartAt(int Pos) const;
+    // The length of every match when the program is a plain run of characters, each taken once
+    // in order with no group to mark (a literal, "</[sS][cC]>"): a match is then exactly a
+    // position where CanStartAt holds. -1 for any other program.
+    int FixedLength() const { return FFixedLength; }
     // For programs whose matches end at the first of a byte from their start on (see
     // FindTerminator): 1 when a try at Pos may succeed, 0 when the text up to that byte lacks
     // characters every match needs, -1 when the byte does not follow, so that no try from Pos on
@@ -157,6 +161,7 @@ private:
     std::vector<TCharSet> FRequiredOnce;  // the same, each set once
     std::vector<TCharSet> FPrefix;        // those that every match takes first, one after another
     bool FScanRequired = false;           // whether looking for them over a text pays
+    int FFixedLength = -1;                // see FixedLength
     int FTerminator = -1;                 // the byte every match ends at, when windows pay
     int FEndByte = -1;                    // the byte every match ends at, in any program
     int FMemoRows = 0;

@@ -3,10 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "highlighterbase/CustomHighlighter.h"
 
@@ -73,6 +78,18 @@ inline constexpr TCharFlags HexDigitTable = CharFlagsOf(HexDigitChars);
 // What a decimal number with a fraction and an exponent goes on over.
 inline constexpr TCharFlags DecimalNumberTable = CharFlagsOf("0123456789.Ee");
 inline constexpr TCharHashes LetterHashTable = BuildLetterHashTable();
+
+// LetterHashTable and IdentifierTable in one: 0 for a character that is no word character, else its
+// hash value plus one, so that a word is measured and hashed with one look-up per character.
+constexpr std::array<uint8_t, 256> BuildLetterWordTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (size_t c = 0; c < 256; ++c)
+        if (IdentifierTable[c])
+            t[c] = static_cast<uint8_t>(LetterHashTable[c] + 1);
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> LetterWordTable = BuildLetterWordTable();
 
 // The identifier-character table as the highlighter interface hands it out.
 TCharSet CharSetOf(const TCharFlags& Flags);
@@ -187,11 +204,54 @@ consteval TKeywordTable<N, Count> BuildKeywordTable(const std::array<std::string
     return table;
 }
 
-// The keyword table of the JavaScript family: LetterWordHash, at most seven words a bucket.
+// The keyword table of the JavaScript family, with every keyword also as the LetterWordTable
+// values of its characters, padded with zeros: a word folded the same way while it is hashed is
+// compared with a keyword in a few 8-byte pieces, not character by character. Two characters
+// match when their values are equal, as they do in Find.
 template <size_t N, size_t Count>
-consteval TKeywordTable<N, Count> BuildLetterKeywordTable(const std::array<std::string_view, Count>& Words)
+struct TLetterKeywordTable : TKeywordTable<N, Count> {
+    static constexpr size_t FoldedSize = 32;
+    using TFolded = std::array<uint8_t, FoldedSize>;
+    std::array<TFolded, Count> Folded{};  // in the order of Words
+
+    // Whether the word of Length characters, folded into Word (zeros past its end) with hash Hash,
+    // is a keyword.
+    bool ContainsFolded(const TFolded& Word, size_t Length, uint32_t Hash) const
+    {
+        if (Hash >= N)
+            return false;
+        for (size_t i = this->First[Hash]; i < this->First[Hash + 1]; ++i) {
+            if (this->Words[i].size() != Length)
+                continue;
+            uint64_t differ = 0;
+            for (size_t k = 0; k < FoldedSize; k += 8) {
+                uint64_t a, b;
+                std::memcpy(&a, Word.data() + k, 8);
+                std::memcpy(&b, Folded[i].data() + k, 8);
+                differ |= a ^ b;
+            }
+            if (differ == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Builds it: LetterWordHash, at most seven words a bucket, no keyword as long as FoldedSize.
+template <size_t N, size_t Count>
+consteval TLetterKeywordTable<N, Count> BuildLetterKeywordTable(const std::array<std::string_view, Count>& Words)
 {
-    return BuildKeywordTable<N>(Words, [](std::string_view W) { return LetterWordHash(W.data(), W.size()); }, 7);
+    TLetterKeywordTable<N, Count> table{};
+    static_cast<TKeywordTable<N, Count>&>(table) =
+        BuildKeywordTable<N>(Words, [](std::string_view W) { return LetterWordHash(W.data(), W.size()); }, 7);
+    for (size_t i = 0; i < Count; ++i) {
+        const std::string_view w = table.Words[i];
+        if (w.size() >= table.FoldedSize)
+            throw "a keyword is too long for the folded compare";
+        for (size_t k = 0; k < w.size(); ++k)
+            table.Folded[i][k] = LetterWordTable[static_cast<unsigned char>(w[k])];
+    }
+    return table;
 }
 
 // ---- character-procedure tables -----------------------------------------------------------------
@@ -206,6 +266,7 @@ inline constexpr std::string_view WordStartChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_a
 inline constexpr std::string_view RunSpaceChars =
     "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C"
     "\x1D\x1E\x1F ";
+inline constexpr TCharFlags RunSpaceTable = CharFlagsOf(RunSpaceChars);
 
 // One line of a procedure table: every character of Chars gets Proc.
 struct TProcSet {
@@ -298,32 +359,93 @@ protected:
 
     static constexpr bool IsLineEnd(unsigned char C) { return C == 0 || C == 10 || C == 13; }
 
-    // Steps of the range scans over a terminated line (NextToEndOfLine), each reading as the token
-    // it stands for would. The body of a C-style comment from Run: true with Run past its "*/",
-    // false with Run at the terminator when the comment goes on over the line end.
-    static bool SkipCommentBody(const unsigned char* Line, size_t& Run)
+    // The first position at or after Run whose character code is below Below or is one of Chars,
+    // in a line whose terminator stands at End (so the search ends there at the latest). The scans
+    // step over long stretches that hold none of the few characters they care about; sixteen
+    // characters are compared at a time where all sixteen lie within the line, so nothing past the
+    // terminator is ever read.
+    template <unsigned char Below, unsigned char... Chars>
+    static size_t FindBelowOrAny(const unsigned char* Line, size_t Run, size_t End)
     {
-        while (Line[Run] != 0 && !(Line[Run] == '*' && Line[Run + 1] == '/'))
+        static_assert(Below >= 1, "the terminator must stop the search");
+#if defined(__SSE2__)
+        // Line[Run .. End] is the part still to read; the last sixteen characters up to the
+        // terminator are read in one piece that starts before Run when the line is long enough, the
+        // hits before Run masked off.
+        const auto hits = [Line](size_t At) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Line + At));
+            // v <= Below - 1 where the unsigned minimum leaves v as it is.
+            __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(Below - 1))), v);
+            ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Chars))))), ...);
+            return static_cast<unsigned>(_mm_movemask_epi8(hit));
+        };
+        while (Run + 16 <= End) {
+            const unsigned bits = hits(Run);
+            if (bits != 0)
+                return Run + static_cast<size_t>(__builtin_ctz(bits));
+            Run += 16;
+        }
+        if (End >= 15) {
+            const size_t at = End - 15;
+            // Run >= at here, and the terminator at End makes the masked bits non-zero (a caller
+            // that broke that promise would see the scan go on a character at a time).
+            const unsigned bits = hits(at) >> (Run - at);
+            if (bits != 0)
+                return Run + static_cast<size_t>(__builtin_ctz(bits));
+        }
+#else
+        (void)End;
+#endif
+        for (;;) {
+            const unsigned char c = Line[Run];
+            if (c < Below || ((c == Chars) || ...))
+                return Run;
             ++Run;
-        if (Line[Run] == 0)
-            return false;
-        Run += 2;
-        return true;
+        }
+    }
+    // The first position at or after Run whose character is NUL or one of Chars.
+    template <unsigned char... Chars>
+    static size_t FindNulOrAny(const unsigned char* Line, size_t Run, size_t End)
+    {
+        return FindBelowOrAny<1, Chars...>(Line, Run, End);
+    }
+
+    // Steps of the range scans over a terminated line (NextToEndOfLine) whose terminator stands at
+    // End, each reading as the token it stands for would. The body of a C-style comment from Run:
+    // true with Run past its "*/", false with Run at the terminator when the comment goes on over
+    // the line end.
+    static bool SkipCommentBody(const unsigned char* Line, size_t& Run, size_t End)
+    {
+        for (;;) {
+            Run = FindNulOrAny<'*'>(Line, Run, End);
+            if (Line[Run] == 0)
+                return false;
+            if (Line[Run + 1] == '/') {
+                Run += 2;
+                return true;
+            }
+            ++Run;
+        }
     }
     // A string whose quote stands at Run, as QuotedProc reads it: Run past its closing quote, or
     // past the line feed or carriage return that ends it first, or at the terminator.
-    static void SkipQuoted(const unsigned char* Line, size_t& Run)
+    static void SkipQuoted(const unsigned char* Line, size_t& Run, size_t End)
     {
         const unsigned char quote = Line[Run];
         if (Line[Run + 1] == quote && Line[Run + 2] == quote)
             Run += 2;
         ++Run;
-        while (Line[Run] != quote && !IsLineEnd(Line[Run]))
-            ++Run;
+        if (quote == '\'')
+            Run = FindNulOrAny<'\'', 10, 13>(Line, Run, End);
+        else if (quote == '"')
+            Run = FindNulOrAny<'"', 10, 13>(Line, Run, End);
+        else
+            while (Line[Run] != quote && !IsLineEnd(Line[Run]))
+                ++Run;
         if (Line[Run] != 0)
             ++Run;
     }
-    static constexpr bool IsRunSpace(unsigned char C) { return C >= 1 && C <= 32 && C != 10 && C != 13; }
+    static constexpr bool IsRunSpace(unsigned char C) { return RunSpaceTable[C]; }
 
     // At the terminator, the end of the line (the scan stays there, so the end stays the end); at
     // a line feed, a blank of one character; at a carriage return, it and a line feed after it; at
@@ -506,14 +628,25 @@ protected:
             ++FRun;
     }
 
-    // A word of the JavaScript family: the keyword kind when the hashed word is one of Keywords,
-    // else Identifier; then on over any further word characters.
+    // A word of the JavaScript family, read whole: the keyword kind when it is one of Keywords,
+    // else Identifier.
     template <size_t N, size_t Count>
-    void LetterWordProc(const TKeywordTable<N, Count>& Keywords, uint8_t Key, uint8_t Identifier)
+    void LetterWordProc(const TLetterKeywordTable<N, Count>& Keywords, uint8_t Key, uint8_t Identifier)
     {
-        const TWordHash h = LetterWordHash(FLine + FRun, FLineLength - FRun);
-        const bool key = Keywords.Contains(FLine + FRun, h.Length, h.Hash, LetterHashTable);
-        WordOfKindProc(key ? Key : Identifier, h.Length);
+        // The word ends at the first character that is no word character, at the latest at the
+        // terminator: LetterWordHash without its limit, with one look-up per character. A word
+        // longer than any keyword wraps around in the folded copy; its length alone rules it out.
+        const unsigned char* const word = FLine + FRun;
+        typename TLetterKeywordTable<N, Count>::TFolded folded{};
+        uint32_t sum = 0;
+        size_t length = 0;
+        for (uint8_t v; (v = LetterWordTable[word[length]]) != 0; ++length) {
+            folded[length % folded.size()] = v;
+            sum += v;
+        }
+        const uint32_t hash = sum - static_cast<uint32_t>(length);
+        FTokenID = Keywords.ContainsFolded(folded, length, hash) ? Key : Identifier;
+        FRun += length;
     }
 
     // A run: the character at the scan position, then every following one of Chars, except a "."

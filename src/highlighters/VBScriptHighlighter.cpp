@@ -38,12 +38,15 @@ TVBScriptHighlighter::TVBScriptHighlighter() : TScannerHighlighter(tkNull, Ident
 }
 
 
-// The range scan calls Next directly: the class is final, so the loop pays no call through the
-// table for each token.
+// The range scan. The language keeps no range, and no token takes in a NUL (each stops before
+// one, as the terminator rule asks), so the scan ends as the last Next would: at the first NUL
+// from the scan position on, with no token read on the way.
 void TVBScriptHighlighter::NextToEndOfLine()
 {
-    while (!EndOfLine())
-        TVBScriptHighlighter::Next();
+    if (EndOfLine())
+        return;
+    FTokenPos = FRun = FindNulOrAny<>(FLine, FRun, FLineLength);
+    FTokenID = tkNull;
 }
 
 void TVBScriptHighlighter::Next()

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -332,7 +333,11 @@ std::string NotEnoughMemoryMessage(const std::string& FileName)
 
 void SetFolderSyncHook(TFolderSyncHook Hook) { gFolderSyncHook = Hook; }
 
-std::string ReadFileBytes(const std::string& FileName)
+namespace {
+
+// ReadFilePieces, first telling Begin the file's size when it was opened.
+void ReadRegularFile(const std::string& FileName, const std::function<void(uint64_t)>& Begin,
+                     const std::function<void(std::string_view)>& Piece)
 {
     const auto cannotOpen = [&FileName](const std::string& reason) {
         return EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
@@ -357,10 +362,10 @@ std::string ReadFileBytes(const std::string& FileName)
     const uint64_t room = AvailableMemory();
     if (static_cast<uint64_t>(st.st_size) > room)
         throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
-    std::string data;
+    uint64_t total = 0;
     try {
-        if (st.st_size > 0)
-            data.reserve(static_cast<size_t>(st.st_size));
+        if (Begin)
+            Begin(static_cast<uint64_t>(st.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -372,13 +377,33 @@ std::string ReadFileBytes(const std::string& FileName)
             if (n == 0)
                 break;
             // A file that keeps growing while it is read (a log being written) is no different.
-            if (data.size() + static_cast<size_t>(n) > room)
+            total += static_cast<uint64_t>(n);
+            if (total > room)
                 throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
-            data.append(buffer, static_cast<size_t>(n));
+            Piece(std::string_view(buffer, static_cast<size_t>(n)));
         }
     } catch (const std::bad_alloc&) {
         throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
     }
+}
+
+}  // namespace
+
+void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece)
+{
+    ReadRegularFile(FileName, {}, Piece);
+}
+
+std::string ReadFileBytes(const std::string& FileName)
+{
+    std::string data;
+    ReadRegularFile(
+        FileName,
+        [&data](uint64_t Size) {
+            if (Size > 0)
+                data.reserve(static_cast<size_t>(Size));
+        },
+        [&data](std::string_view Piece) { data.append(Piece); });
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ std::string NotEnoughMemoryMessage(const std::string& FileName);
 // could wait for a writer or read without end. A file larger than the memory the system has free
 // raises ENotEnoughMemory.
 std::string ReadFileBytes(const std::string& FileName);
+// The same file handed to Piece in consecutive pieces as they are read (none empty), so that a
+// caller that keeps the bytes in another form needs no copy of the whole file; raises as
+// ReadFileBytes does, also when Piece runs out of memory.
+void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece);
 
 // Replaces FileName with Data. A file the process may not write is refused, and so is anything
 // that is not a regular file. A symbolic link is written through, also when its target does not

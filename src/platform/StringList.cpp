@@ -1,15 +1,40 @@
 #include "StringList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <typeinfo>
 
 #include "CodePage.h"
 #include "FileSystem.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // ---- TStrings --------------------------------------------------------------------------------
 
 namespace {
+
+// The first CR or LF in [P, End), or End. Sixteen bytes are looked at a time where the
+// processor allows: two searches per line (one for each byte) cost more than the line's bytes.
+const char* FindLineBreak(const char* P, const char* End)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; End - P >= 16; P += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (mask != 0)
+            return P + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; P < End; ++P)
+        if (*P == '\r' || *P == '\n')
+            return P;
+    return End;
+}
 
 // Calls Out with every line of Value, split as SetText splits.
 template <typename F>
@@ -17,24 +42,13 @@ void ForEachLine(std::string_view Value, F&& Out)
 {
     const char* p = Value.data();
     const char* const end = p + Value.size();
-    // The next LF at or after p (end when there is none), found once for the lines before it, so
-    // that a text with CR line ends is not searched to its end for every line.
-    const char* lf = nullptr;
     while (p < end) {
-        if (!lf || lf < p) {
-            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            if (!lf)
-                lf = end;
-        }
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
-        if (!cr) {
-            Out(std::string_view(p, static_cast<size_t>(lf - p)));
-            p = lf == end ? end : lf + 1;
-            continue;
-        }
-        Out(std::string_view(p, static_cast<size_t>(cr - p)));
-        p = cr + 1;
-        if (p < end && *p == '\n')
+        const char* const brk = FindLineBreak(p, end);
+        Out(std::string_view(p, static_cast<size_t>(brk - p)));
+        if (brk == end)
+            break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n')
             ++p;
     }
 }
@@ -267,13 +281,6 @@ void TStringList::SetUpdateState(bool Updating)
         Changed();
 }
 
-std::string_view TStringList::Get(int Index) const
-{
-    if (Index < 0 || Index >= Count())
-        ListIndexError(Index);
-    return FStore.Text(Index);
-}
-
 void TStringList::Put(int Index, std::string_view S)
 {
     if (FSorted)
@@ -403,6 +410,52 @@ void TStringList::SetText(std::string_view Value)
     // of this list.
     TLineStore lines;
     ForEachLine(Value, [&lines](std::string_view Line) { lines.Append(Line, nullptr); });
+    BeginUpdate();
+    FStore = std::move(lines);
+    EndUpdate();
+}
+
+void TStringList::LoadFromFile(const std::string& FileName)
+{
+    // A derived list may do more per line in SetText; a sorted one places each line.
+    if (FSorted || typeid(*this) != typeid(TStringList)) {
+        TStrings::LoadFromFile(FileName);
+        return;
+    }
+    TLineStore lines;
+    std::string carry;     // the beginning of a line that goes on in the next piece
+    bool afterCR = false;  // the last piece ended in CR: an LF that begins the next one goes with it
+    ReadFilePieces(FileName, [&](std::string_view Piece) {
+        const char* p = Piece.data();
+        const char* const end = p + Piece.size();
+        if (afterCR && *p == '\n')
+            ++p;
+        afterCR = false;
+        while (p < end) {
+            const char* const brk = FindLineBreak(p, end);
+            const std::string_view part(p, static_cast<size_t>(brk - p));
+            if (brk == end) {
+                carry.append(part);
+                break;
+            }
+            if (carry.empty()) {
+                lines.Append(part, nullptr);
+            } else {
+                carry.append(part);
+                lines.Append(carry, nullptr);
+                carry.clear();
+            }
+            p = brk + 1;
+            if (*brk == '\r') {
+                if (p == end)
+                    afterCR = true;
+                else if (*p == '\n')
+                    ++p;
+            }
+        }
+    });
+    if (!carry.empty())
+        lines.Append(carry, nullptr);
     BeginUpdate();
     FStore = std::move(lines);
     EndUpdate();

@@ -64,7 +64,7 @@ public:
 
     // Bytes as they are on disk; saving writes CR LF after every line and replaces the file
     // atomically, so a failed save leaves the old file whole.
-    void LoadFromFile(const std::string& FileName);
+    virtual void LoadFromFile(const std::string& FileName);
     void SaveToFile(const std::string& FileName) const;
 
     std::vector<std::string> ToVector() const;
@@ -106,7 +106,13 @@ public:
     ~TStringList() override = default;
 
     int Count() const override { return FStore.Count(); }
-    std::string_view Get(int Index) const override;
+    // Inline, so that the loops of derived lists over their own lines need no call per line.
+    std::string_view Get(int Index) const override
+    {
+        if (Index < 0 || Index >= Count())
+            ListIndexError(Index);
+        return FStore.Text(Index);
+    }
     void Put(int Index, std::string_view S) override;
     void* GetObject(int Index) const override;
     void PutObject(int Index, void* AObject) override;
@@ -122,6 +128,8 @@ public:
     void InsertObject(int Index, std::string_view S, void* AObject) override;
     int IndexOf(std::string_view S) const override;
     void SetText(std::string_view Value) override;
+    // A plain unsorted list splits the file into lines as it is read, without a copy of the whole.
+    void LoadFromFile(const std::string& FileName) override;
 
     // Binary search of a sorted list: true when found; Index is the match or the insertion point.
     bool Find(std::string_view S, int& Index) const;

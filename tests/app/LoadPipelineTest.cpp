@@ -239,6 +239,9 @@ TEST(LoadPipeline, MetaRulesRewriteOnlyTheGeneratorTag)
               (TLines{"<P>1 <<META GENERATOR=\"x\">A</P>"}));
     EXPECT_EQ(Process({"<P>1 < <META GENERATOR=\"x\">? 2</P>"}, Options(TagCaseUpper)),
               (TLines{"<P>1 < ? 2</P>"}));
+    // Nor may "<" and the text after the tag join into a tag that swallows the next one.
+    EXPECT_EQ(Process({"<P>1 <<META GENERATOR=\"x\">U<META NAME=\"y\"></P>"}, Options(TagCaseUpper)),
+              (TLines{"<P>1 <<META GENERATOR=\"x\">U<META NAME=\"y\"></P>"}));
 }
 
 // The pipeline's own markers are not text: a page that contains them keeps them where they are,
@@ -293,6 +296,31 @@ TEST(LoadPipeline, Progress)
     ASSERT_EQ(shown.size(), 101u);
     for (int p = 0; p <= 100; ++p)
         EXPECT_EQ(shown[static_cast<size_t>(p)], p);
+
+    // Counts of lines that do not divide into percents, with a line going on the way (the
+    // percent is then of the lines that stay): every change is shown at the line it happens.
+    for (const int count : {2, 7, 99, 101, 151, 250, 333, 1001}) {
+        for (const int metaAt : {-1, 0, count / 3, count - 1}) {
+            TLines in(static_cast<size_t>(count), "<P>");
+            if (metaAt >= 0)
+                in[static_cast<size_t>(metaAt)] = "<META GENERATOR=\"x\">";
+            std::vector<int> want;
+            for (int r = 0, dropped = 0; r < count; ++r) {
+                if (r == metaAt) {
+                    ++dropped;
+                    continue;
+                }
+                const int index = r - dropped;
+                const int last = count - dropped - 1;
+                const int percent = index <= 0 || last <= 0 ? 0 : static_cast<int>(int64_t{index} * 100 / last);
+                if (want.empty() || want.back() != percent)
+                    want.push_back(percent);
+            }
+            shown.clear();
+            Process(in, Options(), "page.txt", &shown);
+            EXPECT_EQ(shown, want) << count << " lines, META at " << metaAt;
+        }
+    }
 }
 
 TEST(LoadPipeline, SnippetFilesAndExtensions)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,36 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
          }) {
         EXPECT_EQ(Pretty(c.In), c.Want) << c.Name;
     }
+}
+
+// A block tag is known by its whole name in any case, whether it ends the line or more text
+// follows it; names that only look like one (another length, a letter outside ASCII, a NUL) are
+// not.
+TEST(PrettyHTML, BlockTagNamesInAnyCaseAnywhereOnTheLine)
+{
+    const auto mixedCase = [](std::string Name) {
+        for (size_t k = 0; k < Name.size(); k += 2)
+            Name[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(Name[k])));
+        return Name;
+    };
+    struct Case {
+        std::string Name;
+        bool Block;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"TABLE", "TR", "TD", "P", "SELECT", "OPTION", "FORM", "HEAD", "FRAMESET", "UL", "LI",
+                             "OL", "DIV", "CENTER"})
+        cases.push_back({mixedCase(name), true});
+    for (const std::string& name : std::vector<std::string>{"TH", "PRE", "TBODY", "FRAMESETS", "TABL", "T\xC1" "BLE",
+                                                            "T\xE1" "BLE", std::string("P\0", 2), std::string("TD\0", 3),
+                                                            "TD1", "DIV-"})
+        cases.push_back({mixedCase(name), false});
+    for (const Case& c : cases)
+        for (const std::string tail : {"", " ALIGN=x and more text after it"}) {
+            const TLines got = Pretty({"<" + c.Name + tail + ">", "x"});
+            ASSERT_EQ(got.size(), 2u) << c.Name << tail;
+            EXPECT_EQ(got[1], c.Block ? "  x" : "x") << c.Name << tail;
+        }
 }
 
 // A line that begins or ends inside a script, style, server, comment, PRE or TEXTAREA block, or

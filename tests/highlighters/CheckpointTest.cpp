@@ -319,9 +319,13 @@ TEST(HighlighterCheckpoint, EditsBeforeAtAndAfterCheckpoints)
 // A line set after another one that it starts like: the markers of the line before are taken over
 // up to where the two differ, and those found after are the ones a highlighter that never saw the
 // other finds. A NUL ends a search that finds nothing before it, wherever the other line had its
-// markers; two matches with nothing between them stay one marker.
+// markers; two matches with nothing between them stay one marker. (Markers are taken over on long
+// lines only: each case also runs behind a long run of blocks.)
 TEST(HighlighterCheckpoint, MarkersTakenOverFromTheLineBefore)
 {
+    std::string blocks;
+    while (blocks.size() < 4096)
+        blocks += "<p><script language=\"JavaScript\">x</script><style type=text/css>p{}</style>";
     const std::string nul(1, '\0');
     const struct {
         std::string Before, After;
@@ -335,19 +339,23 @@ TEST(HighlighterCheckpoint, MarkersTakenOverFromTheLineBefore)
         {"<style type=text/css>p{}</style>", ""},
         {"", "<style type=text/css>p{}</style>"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "\"" << c.Before << "\" then \"" << c.After << "\"");
-        TPageHighlighter page, fresh;
-        page.SetLine(c.Before, 0);
-        page.SetLine(c.After, 0);
-        fresh.SetLine(c.After, 0);
-        ASSERT_EQ(page.Markers().size(), fresh.Markers().size());
-        for (size_t m = 0; m < fresh.Markers().size(); ++m) {
-            EXPECT_EQ(page.Markers()[m].Position, fresh.Markers()[m].Position);
-            EXPECT_EQ(page.Markers()[m].Length, fresh.Markers()[m].Length);
-            EXPECT_EQ(page.Markers()[m].Scheme, fresh.Markers()[m].Scheme);
-            EXPECT_EQ(page.Markers()[m].Open, fresh.Markers()[m].Open);
+    for (const std::string& front : {std::string(), blocks})
+        for (const auto& c : cases) {
+            const std::string before = front + c.Before, after = front + c.After;
+            SCOPED_TRACE(testing::Message() << front.size() << " bytes, then \"" << c.Before << "\" then \"" << c.After
+                                            << "\"");
+            TPageHighlighter page, fresh;
+            page.SetLine(before, 0);
+            page.SetLine(after, 0);
+            fresh.SetLine(after, 0);
+            ASSERT_EQ(page.Markers().size(), fresh.Markers().size());
+            for (size_t m = 0; m < fresh.Markers().size(); ++m) {
+                EXPECT_EQ(page.Markers()[m].Position, fresh.Markers()[m].Position);
+                EXPECT_EQ(page.Markers()[m].Length, fresh.Markers()[m].Length);
+                EXPECT_EQ(page.Markers()[m].Scheme, fresh.Markers()[m].Scheme);
+                EXPECT_EQ(page.Markers()[m].Open, fresh.Markers()[m].Open);
+                EXPECT_EQ(page.Markers()[m].Text, fresh.Markers()[m].Text);
+            }
+            EXPECT_EQ(FullScan(page, 0, after).Scan.Tokens, FullScan(fresh, 0, after).Scan.Tokens);
         }
-        EXPECT_EQ(FullScan(page, 0, c.After).Scan.Tokens, FullScan(fresh, 0, c.After).Scan.Tokens);
-    }
 }

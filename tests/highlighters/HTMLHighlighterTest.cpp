@@ -206,7 +206,11 @@ TEST(HTMLHighlighter, TheRangeScanEndsWhereTheTokenWalkEnds)
         "<!--a->b", "<!-->", "<!--->x", "a <!-- b -- > c --> d", "<%>", "<% a % > b %> c", "<%", "<!--", "-->",
         "->", "%>", ">", "a\r<!--b-\r->c", "<!--a-\r-->", "<!--a--\n>", "x\n<", "text &amp;<b x=\"<!--\">y",
         "<a href=\"x>y\">z<!--", "&amp", "a<b", "<a x=y&z>", "<a x=&amp;>b", std::string("<!--a\0-->", 9),
-        std::string("a\0<b", 4), "&amp;", "a&lt;<", "<a <!-- b>", "<x%>", "-- >", "a&amp;b<%c%>d<!--e-->f<g"};
+        std::string("a\0<b", 4), "&amp;", "a&lt;<", "<a <!-- b>", "<x%>", "-- >", "a&amp;b<%c%>d<!--e-->f<g",
+        // inside a tag: a tag name ends where its hash stops measuring, a name or value takes in
+        // what would start a token elsewhere, "=" and quotes move between the tag's states
+        "<a<b>", "<#x<y>", "<A1b2<c>", "<a b<c d=e&f>g", "<a b&c>", "<a b=c<d>", "<a b=\"c>d\"e>", "<a =\"x\" y>",
+        "<a \"x\"=y>", "<a b= \"c\r\"d>", "<a b=\"c\nd\">", "<a b==c>", "<a\tb\r\nc=d <e", "<a b=c", "<a b=\""};
     THTMLHighlighter hl;
     for (const std::string& line : lines) {
         const int end = static_cast<int>(std::min(line.find('\0'), line.size()));

@@ -322,7 +322,9 @@ TEST(RegexMatcher, TheEngineShortcutsChangeNoResult)
     }
 
     TRegexGenerator gen(77);
-    std::vector<std::string> exprs = {"<[^>]*a>", "x(a|b)*>", "a*b", "(a|b)+-", std::string(PageJavascriptStartExpr),
+    // (Plain runs of characters, with and without a group, are matched without a try.)
+    std::vector<std::string> exprs = {"<[^>]*a>", "x(a|b)*>", "a*b", "(a|b)+-", "<a", "b.[^a]>", "<(a)>", "(<b)",
+                                      std::string(PageJavascriptStartExpr),
                                       std::string(PageVBScriptStartExpr), std::string(PageStylesheetsStartExpr),
                                       std::string(PageScriptEndExpr)};
     for (int i = 0; i < 800; ++i)

@@ -3,6 +3,7 @@
 // always give the same tokens, and scanning from stored ranges equals scanning in one pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,6 +93,55 @@ TEST(ScannerHighlighter, AnyBytesAndMegabyteLines)
         SCOPED_TRACE(l.Name);
         // The ranges include every language's start range (HTML's is 5, the others' 0).
         scanner_contract::CheckAnyBytesAndMegabyteLines(l.Make, l.Fragments, {0, 1, 2, 3, 5, 7}, 11);
+    }
+}
+
+// The scans step over stretches sixteen characters at a time, and read the last piece of a line in
+// one load that may begin before the scan position: each character a scan stops at must be found at
+// every offset, in lines of every length around those pieces. The range scan must end where the
+// token walk ends, in the same range, and a run of HTML text must end right before its stop.
+TEST(ScannerHighlighter, StopsAreFoundAtEveryOffsetOfTheLine)
+{
+    struct Case {
+        const char* Name;
+        scanner_contract::MakeFn Make;
+        std::vector<TRange> Starts;
+        std::vector<std::string> Stops;  // each placed after a run of filler and before another
+    };
+    const std::vector<Case> cases = {
+        {"css", [] { return std::make_unique<TCssHighlighter>(); }, {0, 1},
+         {"/*", "*/", "'", "'x'", "/", "*", std::string(1, '\0'), "\r", "\n"}},
+        {"js", [] { return std::make_unique<TJScriptHighlighter>(); }, {0, 1},
+         {"/*", "*/", "'", "\"", "//", "/", "*", std::string(1, '\0'), "\r", "\n"}},
+        {"html", [] { return std::make_unique<THTMLHighlighter>(); }, {0, 1, 2, 3, 4, 5, 7},
+         {"<", ">", "-->", "%>", "&amp;", "&", "=", "\"", "<!--", "<%", std::string(1, '\0'), "\r", "\t", "\x01"}},
+        {"vbs", [] { return std::make_unique<TVBScriptHighlighter>(); }, {0},
+         {"\"", "'", std::string(1, '\0'), "\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto hl = c.Make();
+        for (const std::string& stop : c.Stops)
+            for (size_t before = 0; before <= 40; ++before)
+                for (const size_t after : {0, 1, 14, 15, 16, 17, 33}) {
+                    const std::string line = std::string(before, 'a') + stop + std::string(after, 'b');
+                    for (const TRange start : c.Starts) {
+                        const LineScan walked = ScanLine(*hl, start, line);
+                        hl->SetRange(start);
+                        hl->SetLine(line, 0);
+                        hl->NextToEndOfLine();
+                        const size_t end = std::min(line.find('\0'), line.size());
+                        ASSERT_TRUE(hl->EndOfLine());
+                        ASSERT_EQ(static_cast<size_t>(hl->GetTokenPos()), end) << before << "+" << after << " " << stop;
+                        ASSERT_EQ(hl->GetRange(), walked.EndRange) << before << "+" << after << " " << stop;
+                        const bool endsText =
+                            stop[0] == '<' || stop == "&amp;" || static_cast<unsigned char>(stop[0]) < 32;
+                        if (c.Name == std::string("html") && start == THTMLHighlighter::rsText && before > 0 &&
+                            endsText) {
+                            ASSERT_EQ(walked.Tokens.front().Text, std::string(before, 'a')) << stop;
+                        }
+                    }
+                }
     }
 }
 

@@ -123,7 +123,8 @@ TEST(TokDump, BadUsageAndUnreadableInputExitWithTwoAndOneLine)
     for (const std::string& args : std::initializer_list<std::string>{"", "--lang vbs", Quoted(file), "--lang cobol " + Quoted(file),
                                     "--lang vbs --tabs x " + Quoted(file), "--lang vbs --tabs 257 " + Quoted(file),
                                     "--lang vbs --bogus " + Quoted(file), "--lang vbs a b",
-                                    "--lang vbs " + Quoted(TestSandbox::Folder() + "missing.vbs")}) {
+                                    "--lang vbs " + Quoted(TestSandbox::Folder() + "missing.vbs"),
+                                    "--lang vbs " + Quoted(TestSandbox::Folder())}) {
         SCOPED_TRACE(args);
         const RunResult r = RunTokDump(args);
         EXPECT_EQ(r.Status, 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "support/TestSandbox.h"
@@ -84,6 +85,74 @@ TEST(StringList, LoadAndSaveKeepBytesAndWriteCrLf)
     EXPECT_EQ(list.Count(), 6);
     // A failed save raises and leaves the old file as it was.
     EXPECT_THROW(list.SaveToFile(TestSandbox::Folder() + "no/such/folder.txt"), EFCreateError);
+}
+
+namespace {
+
+// Lines split one byte at a time: what SetText and LoadFromFile must give, however they search.
+Lines SplitByHand(const std::string& Text)
+{
+    Lines lines;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            open = true;
+            continue;
+        }
+        lines.push_back(std::exchange(line, {}));
+        open = false;
+        if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            ++i;
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(StringList, LineEndsAreFoundWhereverTheyFallInTheText)
+{
+    // A file is read in pieces of 64 KB, and line ends are looked for 16 bytes at a time: every
+    // kind of line end lands on every place around those boundaries, and lines run over them.
+    constexpr size_t Piece = 65536;
+    std::vector<std::string> texts;
+    for (const std::string end : {"\r", "\n", "\r\n", "\n\r", "\r\r\n"})
+        for (size_t at = Piece - 20; at <= Piece + 20; ++at) {
+            std::string text(at, 'x');
+            for (size_t k = 0; k < at; k += 37)
+                text[k] = static_cast<char>('a' + k % 23);
+            text += end;
+            text += std::string(Piece + 5, 'y') + end + "tail";
+            texts.push_back(text);
+            texts.push_back(text.substr(0, at + end.size()));  // ending in the line end
+        }
+    // Short lines of every length, and a line longer than two pieces.
+    std::string shortLines;
+    for (int n = 0; n < 40; ++n)
+        shortLines += std::string(static_cast<size_t>(n), static_cast<char>('A' + n % 26)) + (n % 3 ? "\r\n" : "\n");
+    texts.push_back(shortLines + shortLines);
+    texts.push_back("start" + std::string(3 * Piece, '\t') + "\r\n" + Bytes("\0after"));
+    texts.push_back(std::string(Piece - 1, 'z') + "\r");
+    texts.push_back(std::string(2 * Piece, '\n'));
+    for (const std::string& text : texts) {
+        const Lines expected = SplitByHand(text);
+        TStringList fromText;
+        fromText.SetText(text);
+        ASSERT_EQ(fromText.ToVector(), expected) << text.size();
+        TStringList fromFile;
+        fromFile.Add("old");
+        fromFile.LoadFromFile(TestSandbox::WriteFile("pieces.txt", text));
+        ASSERT_EQ(fromFile.ToVector(), expected) << text.size();
+    }
+    // A sorted list places the lines it loads.
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.LoadFromFile(TestSandbox::WriteFile("sorted.txt", "b\r\nc\na"));
+    EXPECT_EQ(sorted.ToVector(), (Lines{"a", "b", "c"}));
 }
 
 TEST(StringList, NotificationsFollowTheUpdateCount)
