@@ -4,7 +4,8 @@
 //
 // The line is a generated page with its script and style blocks (the page scan benchmark's
 // text) with every line end made a blank, as a page squeezed onto one line comes; it is shown
-// with the page highlighter, the HTML highlighter and none.
+// with the page highlighter, the HTML highlighter and none. With --below N, N short lines follow
+// it, whose start state each key at the end of the long line must bring up to date.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -26,7 +27,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: orvane_bench_long_line [--mb N] [--keys N] [--idle SECONDS] [--lang LANG]";
+constexpr const char* Usage =
+    "usage: orvane_bench_long_line [--mb N] [--keys N] [--idle SECONDS] [--lang LANG] [--below N]";
 
 double CpuSeconds()
 {
@@ -57,7 +59,7 @@ struct TFigures {
     int IdlePaints = 0;
 };
 
-TFigures Measure(const std::string& Line, const char* Lang, int Keys, double IdleSeconds)
+TFigures Measure(const std::string& Line, const char* Lang, int Keys, double IdleSeconds, int Below)
 {
     std::unique_ptr<TCustomHighlighter> highlighter;
     if (std::string(Lang) != "none")
@@ -67,6 +69,8 @@ TFigures Measure(const std::string& Line, const char* Lang, int Keys, double Idl
     edit.SetHighlighter(highlighter.get());
     TStringList lines;
     lines.Add(Line);
+    for (int i = 0; i < Below; ++i)
+        lines.Add("<p>a line below</p>");
     edit.SetLines(lines);
     widget->resize(800, 600);
     widget->show();
@@ -121,6 +125,7 @@ int main(int argc, char** argv)
     double mb = 10;
     int keys = 20;
     double idle = 5;
+    int below = 0;
     std::vector<std::string> langs = {"page", "html", "none"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -141,6 +146,8 @@ int main(int argc, char** argv)
             idle = std::max(0.5, std::atof(v.c_str()));
         else if (a == "--lang")
             langs = {v};
+        else if (a == "--below")
+            below = std::max(0, std::atoi(v.c_str()));
         else {
             std::fprintf(stderr, "%s\n", Usage);
             return 2;
@@ -153,11 +160,12 @@ int main(int argc, char** argv)
     std::string line = ScanTexts::PageText(static_cast<size_t>(mb * 1e6));
     std::replace(line.begin(), line.end(), '\r', ' ');
     std::replace(line.begin(), line.end(), '\n', ' ');
-    std::printf("one line of %.2f MB; %d keys typed at its end; idle for %.1f s with the caret blinking there\n",
-                static_cast<double>(line.size()) / 1e6, keys, idle);
+    std::printf("one line of %.2f MB and %d short lines below; %d keys typed at its end; idle for %.1f s with the "
+                "caret blinking there\n",
+                static_cast<double>(line.size()) / 1e6, below, keys, idle);
     std::printf("%-5s %12s %12s %12s %12s\n", "lang", "key median", "key max", "idle CPU", "idle paints");
     for (const std::string& lang : langs) {
-        const TFigures f = Measure(line, lang.c_str(), keys, idle);
+        const TFigures f = Measure(line, lang.c_str(), keys, idle, below);
         std::printf("%-5s %9.2f ms %9.2f ms %10.2f %% %12d\n", lang.c_str(), f.KeyMedian, f.KeyMax, f.IdleCpu,
                     f.IdlePaints);
         std::fflush(stdout);

@@ -2,7 +2,7 @@
 // generated files of about 10 MB (html, css, js, perl, php and a page with script and style
 // blocks), in the same run.
 //
-// For each file it prints, as medians of several runs:
+// For each file it prints, as medians of several runs (ours and QScintilla's taken in turns):
 // - scan: our highlighter over the stored lines as orvane-tokdump --count drives it (the range
 //   scan of every line, then every line token by token as painting reads it), against
 //   QScintilla's styling of the whole document alone (the text already loaded);
@@ -36,6 +36,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScanTexts.h"
@@ -78,6 +79,19 @@ double MedianOf(int Runs, const std::function<double()>& Run)
     for (int i = 0; i < Runs; ++i)
         times.push_back(Run());
     return Median(times);
+}
+
+// Medians of two measurements taken in turns, so that a slower or faster stretch of the machine
+// (other work, clock changes) falls on both sides of a ratio alike rather than on one.
+std::pair<double, double> MedianOfTurns(int Runs, const std::function<double()>& RunA,
+                                        const std::function<double()>& RunB)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < Runs; ++i) {
+        a.push_back(RunA());
+        b.push_back(RunB());
+    }
+    return {Median(a), Median(b)};
 }
 
 struct TPeerFile {
@@ -246,36 +260,40 @@ int main(int argc, char** argv)
             TStringList lines;
             lines.SetText(f.Text);
             std::unique_ptr<TCustomHighlighter> hl = CreateTokDumpHighlighter(f.Lang);
-            const double scan = MedianOf(runs, [&] {
-                const Clock::time_point start = Clock::now();
-                TokDump(*hl, lines, -1, nullptr);
-                return SecondsSince(start);
-            });
+            TPeer peer(f.Lexer());
+            // Each figure of ours is taken in turns with QScintilla's counterpart.
+            const auto [scan, style] = MedianOfTurns(
+                runs,
+                [&] {
+                    const Clock::time_point start = Clock::now();
+                    TokDump(*hl, lines, -1, nullptr);
+                    return SecondsSince(start);
+                },
+                [&] {
+                    // QScintilla's styling alone.
+                    peer.Load(f.Text);
+                    const Clock::time_point start = Clock::now();
+                    peer.Style();
+                    return SecondsSince(start);
+                });
+            if (peer.EndStyled() != peer.Length())
+                throw std::runtime_error(std::string("QScintilla did not style all of ") + f.Name);
             const double store = MedianOf(runs, [&] {
                 const Clock::time_point start = Clock::now();
                 TStringList loaded;
                 loaded.LoadFromFile(f.Path);
                 return SecondsSince(start);
             });
-            const double whole = MedianOf(runs, [&] { return TimeTokDump(tokdump, f.TokDumpLang, f.Path); });
-
-            // QScintilla: styling alone, and reading, loading and styling.
-            TPeer peer(f.Lexer());
-            const double style = MedianOf(runs, [&] {
-                peer.Load(f.Text);
-                const Clock::time_point start = Clock::now();
-                peer.Style();
-                return SecondsSince(start);
-            });
-            if (peer.EndStyled() != peer.Length())
-                throw std::runtime_error(std::string("QScintilla did not style all of ") + f.Name);
-            const double peerWhole = MedianOf(runs, [&] {
-                const Clock::time_point start = Clock::now();
-                const std::string text = ReadFile(f.Path);
-                peer.Load(text);
-                peer.Style();
-                return SecondsSince(start);
-            });
+            const auto [whole, peerWhole] = MedianOfTurns(
+                runs, [&] { return TimeTokDump(tokdump, f.TokDumpLang, f.Path); },
+                [&] {
+                    // QScintilla reading, loading and styling.
+                    const Clock::time_point start = Clock::now();
+                    const std::string text = ReadFile(f.Path);
+                    peer.Load(text);
+                    peer.Style();
+                    return SecondsSince(start);
+                });
 
             std::printf("%-5s %8.2f | %9.1f %9.1f %9.1f %5.2fx | %9.1f %9.1f %9.1f %9.1f %5.2fx\n", f.Name, fileMb,
                         scan * 1e3, style * 1e3, fileMb / scan, style / scan, store * 1e3, whole * 1e3,

@@ -123,25 +123,30 @@ TTokDumpTotals TokDump(TCustomHighlighter& Highlighter, const TStrings& Lines, i
             AppendRangeHeader(out->Text(), static_cast<size_t>(i) + 1, range);
         Highlighter.SetRange(range);
         Highlighter.SetLine(text, i);
+        if (!out) {
+            // Counting only: the count stays in a register rather than being stored per token.
+            size_t tokens = 0;
+            for (; !Highlighter.EndOfLine(); Highlighter.Next())
+                ++tokens;
+            totals.Tokens += tokens;
+            continue;
+        }
         while (!Highlighter.EndOfLine()) {
             ++totals.Tokens;
-            if (out) {
-                std::string& o = out->Text();
-                o += std::to_string(Highlighter.GetTokenPos());
-                o += '\t';
-                const THighlighterAttributes* attr = Highlighter.GetTokenAttribute();
-                if (attr)
-                    o += attr->Name();
-                else
-                    o += '-';
-                o += '\t';
-                o += EscapeToolText(Highlighter.GetToken());
-                o += '\n';
-            }
+            std::string& o = out->Text();
+            o += std::to_string(Highlighter.GetTokenPos());
+            o += '\t';
+            const THighlighterAttributes* attr = Highlighter.GetTokenAttribute();
+            if (attr)
+                o += attr->Name();
+            else
+                o += '-';
+            o += '\t';
+            o += EscapeToolText(Highlighter.GetToken());
+            o += '\n';
             Highlighter.Next();
         }
-        if (out)
-            out->MaybeFlush();
+        out->MaybeFlush();
     }
     return totals;
 }

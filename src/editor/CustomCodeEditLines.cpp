@@ -11,7 +11,10 @@ int TCustomCodeEdit::ScanFrom(int Index, int ForcedThrough)
     const int count = lines.Count();
     if (Index >= count - 1)
         return Index;
+    // A long line keeps states along it that are still good up to the change: the scan for its
+    // end state goes on from the last of them.
     FHighlighter->SetLine(lines[Index], Index);
+    FLineCheckpoints.ResumeFromLast(*FHighlighter, Index, lines.Ranges(Index), lines[Index]);
     FHighlighter->NextToEndOfLine();
     int line = Index + 1;
     do {

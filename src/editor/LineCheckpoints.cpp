@@ -71,3 +71,15 @@ void TLineCheckpoints::NextToPosition(TCustomHighlighter& H, int Index, TRange R
     }
     H.NextToPosition(Pos);
 }
+
+void TLineCheckpoints::ResumeFromLast(TCustomHighlighter& H, int Index, TRange Range, std::string_view Text)
+{
+    if (FLine != Index || FHighlighter != &H || FRange != Range || FPoints.empty())
+        return;
+    if (H.RestoreCheckpoint(FPoints.back()))
+        return;
+    // Not taken: the scan starts over, as painting would after dropping it.
+    FPoints.pop_back();
+    H.SetRange(Range);
+    H.SetLine(Text, Index);
+}

@@ -20,6 +20,11 @@ public:
     // token that ends after Pos, as NextToPosition does: from the last checkpoint at or before
     // Pos, saving new ones on the way.
     void NextToPosition(TCustomHighlighter& H, int Index, TRange Range, std::string_view Text, int Pos);
+    // The highlighter H, just given SetRange(Range) and SetLine(Text, Index), goes on from the
+    // line's last checkpoint, so that reading on to the line's end (for the range of the line
+    // below) does not read the whole line again after each key. Stays at the line's start when
+    // there is none H takes.
+    void ResumeFromLast(TCustomHighlighter& H, int Index, TRange Range, std::string_view Text);
     int Count() const { return static_cast<int>(FPoints.size()); }
 
 private:

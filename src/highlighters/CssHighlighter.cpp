@@ -1,7 +1,13 @@
 #include "CssHighlighter.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -11,7 +17,6 @@ constexpr std::array<std::string_view, KeywordCount> KeywordList = {
     "left", "line", "margin", "overflow", "padding", "position", "pt", "px", "right", "shape", "size",
     "text", "top", "vertical", "weight", "width",
 };
-constexpr auto Keywords = BuildLetterKeywordTable<139>(KeywordList);
 
 enum TProc : uint8_t {
     prHexNumber = prBlank + 1, prString, prParen, prSlash, prNumber, prWord, prBrace, prUnknown,
@@ -20,6 +25,99 @@ constexpr auto ProcTable = BuildProcTable(prUnknown, {
     {"#$", prHexNumber}, {"'", prString}, {"()", prParen}, {"/", prSlash}, {DigitChars, prNumber},
     {WordStartChars, prWord}, {"{}", prBrace},
 });
+
+// The keywords by length and first letter: at most two share both (more fail the build), so a
+// word is compared with at most two keywords, found with one look-up. Each keyword is also kept
+// padded to sixteen bytes with zeros, to be compared with a word sixteen characters at a time.
+constexpr size_t MaxKeywordLength = 15;
+constexpr uint8_t NoKeyword = 0xFF;
+struct TKeywordIndex {
+    std::array<std::array<uint8_t, 2>, (MaxKeywordLength + 1) * 32> Cells{};
+    std::array<std::array<char, 16>, KeywordCount> Padded{};
+};
+// The cell of a word's first character: letters in either case 0-25, "_" 30.
+constexpr size_t FirstCharCell(unsigned char C) { return static_cast<size_t>(((C | 0x20) - 'a') & 31); }
+
+consteval TKeywordIndex BuildKeywordIndex()
+{
+    TKeywordIndex index{};
+    for (auto& cell : index.Cells)
+        cell = {NoKeyword, NoKeyword};
+    for (size_t i = 0; i < KeywordCount; ++i) {
+        const std::string_view w = KeywordList[i];
+        if (w.empty() || w.size() > MaxKeywordLength)
+            throw "a keyword is too long for the index";
+        for (const char c : w)
+            if (c < 'a' || c > 'z')
+                throw "a keyword holds a character other than a lower-case letter";
+        auto& cell = index.Cells[w.size() * 32 + FirstCharCell(static_cast<unsigned char>(w[0]))];
+        if (cell[0] == NoKeyword)
+            cell[0] = static_cast<uint8_t>(i);
+        else if (cell[1] == NoKeyword)
+            cell[1] = static_cast<uint8_t>(i);
+        else
+            throw "more than two keywords share a length and a first letter";
+        for (size_t k = 0; k < w.size(); ++k)
+            index.Padded[i][k] = w[k];
+    }
+    return index;
+}
+constexpr TKeywordIndex KeywordIndex = BuildKeywordIndex();
+
+// A word character ("_", a digit or a letter) in either case matches a keyword's lower-case
+// letter exactly when setting its 0x20 bit gives that letter: digits and "_" never do.
+bool MatchesKeyword(const unsigned char* Word, size_t Length, uint8_t Keyword)
+{
+    if (Keyword == NoKeyword || KeywordList[Keyword].size() != Length)
+        return false;
+    const std::array<char, 16>& kw = KeywordIndex.Padded[Keyword];
+    for (size_t k = 0; k < Length; ++k)
+        if ((Word[k] | 0x20) != static_cast<unsigned char>(kw[k]))
+            return false;
+    return true;
+}
+
+bool IsKeyword(const unsigned char* Word, size_t Length)
+{
+    if (Length > MaxKeywordLength)
+        return false;
+    const auto& cell = KeywordIndex.Cells[Length * 32 + FirstCharCell(Word[0])];
+    return MatchesKeyword(Word, Length, cell[0]) || MatchesKeyword(Word, Length, cell[1]);
+}
+
+#if defined(__SSE2__)
+// The word characters among the sixteen characters V, one bit each.
+unsigned WordCharBits(__m128i V)
+{
+    const __m128i digit = _mm_sub_epi8(V, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(V, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(V, _mm_set1_epi8('_')));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+
+// IsKeyword for a word of Length (at most fifteen) characters whose sixteen characters from its
+// start are V.
+bool IsKeyword16(__m128i V, const unsigned char* Word, size_t Length)
+{
+    if (Length > MaxKeywordLength)
+        return false;
+    const auto& cell = KeywordIndex.Cells[Length * 32 + FirstCharCell(Word[0])];
+    const __m128i folded = _mm_or_si128(V, _mm_set1_epi8(0x20));
+    const unsigned want = (1u << Length) - 1;
+    for (const uint8_t k : cell) {
+        if (k == NoKeyword)
+            return false;
+        if (KeywordList[k].size() != Length)
+            continue;
+        const __m128i kw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KeywordIndex.Padded[k].data()));
+        if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, kw))) & want) == want)
+            return true;
+    }
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -69,50 +167,138 @@ void TCssHighlighter::NextToEndOfLine()
     FTokenID = tkNull;
 }
 
+// The tokens of a style sheet are short (a blank, a word, one punctuation character), so the
+// common ones are read with the line and the scan position held in locals and stored once: the
+// members would be read again after every store, as the line's bytes may alias them for all the
+// compiler knows. The rarer strings use the shared procedure.
 void TCssHighlighter::Next()
 {
-    FTokenPos = FRun;
+    const size_t start = FRun;
+    FTokenPos = start;
+    const unsigned char* const line = FLine;
+    size_t run = start;
+    const unsigned char c = line[run];
     if (FRange == rsCStyle) {
-        CommentContinuationProc(tkComment, rsUnknown);
+        // A line that starts inside a comment: at the terminator the end of the line, else a
+        // comment token up to its "*/" or to the end of the line.
+        if (c == 0) {
+            FTokenID = tkNull;
+            return;
+        }
+        const TCommentEnd end = ScanCommentBody(line, run, FLineLength);
+        if (end.Closed)
+            FRange = rsUnknown;
+        FRun = end.Run;
+        FTokenID = tkComment;
         return;
     }
-    switch (ProcTable[FLine[FRun]]) {
+    uint8_t kind;
+    switch (ProcTable[c]) {
     case prBlank:
-        BlankProc(tkSpace);
+        // The terminator ends the line and the scan stays there, so the end stays the end; a line
+        // feed is a blank of its own, a carriage return takes a line feed after it along.
+        if (c == 0) {
+            FTokenID = tkNull;
+            return;
+        }
+        kind = tkSpace;
+        ++run;
+        if (c == 13) {
+            if (line[run] == 10)
+                ++run;
+        } else if (c != 10) {
+            while (RunSpaceTable[line[run]])
+                ++run;
+        }
         break;
     case prHexNumber:
-        RunProc(tkNumber, HexDigitTable);
+        kind = tkNumber;
+        ++run;
+        while (HexDigitTable[line[run]])
+            ++run;
         break;
     case prString:
         QuotedProc(tkString, '\'', true);
-        break;
+        return;
     case prParen:
-        OneCharProc(tkSymbol);
+        kind = tkSymbol;
+        ++run;
         break;
     case prSlash:
-        SlashProc();
+        // A lone "/" is a symbol; "/*" opens a comment whose body starts after the "*", so that
+        // "/**/" is a whole comment and "/*/" is not.
+        if (line[run + 1] != '*') {
+            kind = tkSymbol;
+            ++run;
+            break;
+        }
+        kind = tkComment;
+        run += 2;
+        FRange = rsCStyle;
+        if (!IsLineEnd(line[run])) {
+            const TCommentEnd end = ScanCommentBody(line, run, FLineLength);
+            if (end.Closed)
+                FRange = rsUnknown;
+            run = end.Run;
+        }
         break;
     case prNumber:
-        RunProc(tkNumber, DecimalNumberTable, true);
+        // A "." directly followed by another one ends the number.
+        kind = tkNumber;
+        ++run;
+        for (unsigned char d; DecimalNumberTable[d = line[run]] && !(d == '.' && line[run + 1] == '.');)
+            ++run;
         break;
-    case prWord:
-        LetterWordProc(Keywords, tkKey, tkIdentifier);
+    case prWord: {
+        // The word ends at the first character that is no word character, at the latest at the
+        // terminator. Sixteen characters are classified at a time where all sixteen lie within
+        // the line, its terminator included, so nothing past the terminator is ever read.
+        const unsigned char* const word = line + run;
+        size_t length = 0;
+#if defined(__SSE2__)
+        if (run + 15 <= FLineLength) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+            const unsigned other = ~WordCharBits(v) & 0xFFFFu;
+            if (other != 0) {
+                length = static_cast<size_t>(__builtin_ctz(other));
+                kind = IsKeyword16(v, word, length) ? tkKey : tkIdentifier;
+                run += length;
+                break;
+            }
+            length = 16;
+        }
+#endif
+        while (IdentifierTable[word[length]])
+            ++length;
+        kind = IsKeyword(word, length) ? tkKey : tkIdentifier;
+        run += length;
         break;
+    }
     case prBrace:
-        RunProc(tkString, DigitTable);
+        kind = tkString;
+        ++run;
+        while (DigitTable[line[run]])
+            ++run;
         break;
     default:
-        OneCharProc(tkUnknown);
+        kind = tkUnknown;
+        ++run;
         break;
     }
+    FRun = run;
+    FTokenID = kind;
 }
 
-void TCssHighlighter::SlashProc()
+TCssHighlighter::TCommentEnd TCssHighlighter::ScanCommentBody(const unsigned char* Line, size_t Run, size_t End)
 {
-    ++FRun;
-    if (FLine[FRun] != '*') {
-        FTokenID = tkSymbol;
-        return;
+    if (Line[Run] == '*' && Line[Run + 1] == '/')
+        return {Run + 2, true};
+    // Line[Run] is no terminator, so Run < End; a "*" found before the terminator is too.
+    for (size_t at = Run;;) {
+        at = FindBelowOrAny<1, '*', 10, 13>(Line, at + 1, End);
+        if (Line[at] != '*')
+            return {at, false};
+        if (Line[at + 1] == '/')
+            return {at + 2, true};
     }
-    CommentOpenProc(tkComment, rsCStyle, rsUnknown);
 }

@@ -38,7 +38,16 @@ public:
     THighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
 private:
-    void SlashProc();
+    struct TCommentEnd {
+        size_t Run;   // where the scan goes on
+        bool Closed;  // the comment's "*/" was found
+    };
+    // The body of a "/*" comment from Run, whose character must be no terminator, with the line's
+    // terminator at End: past its "*/", or at the end of the line (a line feed, carriage return or
+    // the terminator), as the shared comment procedure reads it, with the characters that matter
+    // found sixteen at a time. The end comes back in registers, so the scan position of the
+    // caller need not live in memory.
+    static TCommentEnd ScanCommentBody(const unsigned char* Line, size_t Run, size_t End);
 
     THighlighterAttributes* FCommentAttri;
     THighlighterAttributes* FIdentifierAttri;

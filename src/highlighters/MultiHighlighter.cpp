@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "RegexEngine.h"
 #include "platform/Colors.h"
 #include "platform/Exception.h"
@@ -241,8 +243,16 @@ void TMultiHighlighter::Compile()
     for (int i = 0; i < FSchemes->Count(); ++i) {
         FStartExprs.push_back(compile(FSchemes->Items(i)->StartExpr()));
         FEndExprs.push_back(compile(FSchemes->Items(i)->EndExpr()));
+        for (int j = 0; j < i; ++j) {
+            if (FStartExprs.back().SameAs < 0 && FSchemes->Items(j)->StartExpr() == FSchemes->Items(i)->StartExpr())
+                FStartExprs.back().SameAs = j;
+            if (FEndExprs.back().SameAs < 0 && FSchemes->Items(j)->EndExpr() == FSchemes->Items(i)->EndExpr())
+                FEndExprs.back().SameAs = j;
+        }
     }
     FCompiledVersion = FSchemes->Version();
+    FKeptLines.clear();
+    FKeptLines.resize(KeptLineSlots);
     for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
         for (TCompiled& c : *list)
             c.Terminator = c.Error.empty() ? c.Engine->Terminator() : -1;
@@ -312,6 +322,42 @@ void TMultiHighlighter::Compile()
     if (!everyFirst || FFirstBytes.size() > 4)
         FFirstBytes.clear();
 
+    // Where the line holds one of those bytes, the next few bytes rule most expressions out
+    // ("</" and a letter of "script"): an expression is then searched from its first such place
+    // only, and not at all in a line without one. (Every expression has a program here, whose
+    // matches start with a character each: a search that starts later finds the same match.)
+    FPrefixFilter = false;
+    for (auto& row : FPrefixBit)
+        row.fill(0);
+    FPrefixShort.fill(0);
+    FNarrow = 0;
+    const size_t exprCount = FStartExprs.size() + FEndExprs.size();
+    if (!FFirstBytes.empty() && exprCount <= 64) {
+        FPrefixFilter = true;
+        size_t e = 0;
+        for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+            for (TCompiled& c : *list) {
+                const std::vector<TRegexEngine::TByteSet> prefix = c.Engine->PrefixByteSets();
+                if (prefix.empty())
+                    FPrefixFilter = false;
+                const uint64_t bit = uint64_t(1) << e++;
+                c.Bit = bit;
+                if (prefix.size() > 1)
+                    FNarrow |= bit;
+                for (size_t d = 0; d < PrefixDepth; ++d) {
+                    if (d >= prefix.size()) {
+                        FPrefixShort[d] |= bit;
+                        for (uint64_t& b : FPrefixBit[d])
+                            b |= bit;
+                    } else {
+                        forEachByte(prefix[d], [&](size_t B) { FPrefixBit[d][B] |= bit; });
+                    }
+                }
+            }
+    }
+    if (!FPrefixFilter)
+        FNarrow = 0;
+
     if (!FByteFilter)
         return;
     for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
@@ -348,6 +394,94 @@ size_t TMultiHighlighter::FirstCandidate(std::string_view Line, size_t End) cons
     return first;
 }
 
+// The first place of Byte or of a NUL in Line, sixteen bytes at a time; the line's size when it
+// holds neither.
+size_t TMultiHighlighter::FirstByteOrNul(std::string_view Line, uint8_t Byte)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(Line.data());
+    const size_t size = Line.size();
+    if (size < 16) {
+        for (size_t at = 0; at < size; ++at)
+            if (p[at] == Byte || p[at] == 0)
+                return at;
+        return size;
+    }
+    const __m128i byte = _mm_set1_epi8(static_cast<char>(Byte));
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t at = 0;; at += 16) {
+        // The last block overlaps the one before, which held neither.
+        const size_t from = std::min(at, size - 16);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, byte), _mm_cmpeq_epi8(v, zero));
+        if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+            return from + static_cast<size_t>(std::countr_zero(hits));
+        if (from + 16 >= size)
+            return size;
+    }
+}
+
+// One pass sixteen bytes at a time finds the places of FFirstBytes; at each, the next few bytes
+// tell which of the expressions in FNarrow may start a match there.
+uint64_t TMultiHighlighter::FindCandidates(std::string_view Line, size_t From, size_t End)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(Line.data());
+    const size_t firstCount = FFirstBytes.size();
+    uint64_t seen = 0;
+    const auto candidate = [&](size_t At) {
+        uint64_t fit;
+        if (At + PrefixDepth <= End) {
+            static_assert(PrefixDepth == 4);
+            fit = FPrefixBit[0][p[At]] & FPrefixBit[1][p[At + 1]] & FPrefixBit[2][p[At + 2]] &
+                  FPrefixBit[3][p[At + 3]];
+        } else {
+            // (The text ends at End, which no match goes past.)
+            fit = FPrefixBit[0][p[At]];
+            for (size_t d = 1; d < PrefixDepth; ++d)
+                fit &= At + d < End ? FPrefixBit[d][p[At + d]] : FPrefixShort[d];
+        }
+        fit &= FNarrow;
+        if (!fit)
+            return;
+        const size_t starts = FStartExprs.size();
+        for (uint64_t fresh = fit & ~seen; fresh != 0; fresh &= fresh - 1) {
+            const size_t e = static_cast<size_t>(std::countr_zero(fresh));
+            (e < starts ? FStartExprs[e] : FEndExprs[e - starts]).First = At;
+        }
+        for (uint64_t rest = fit; rest != 0; rest &= rest - 1) {
+            const size_t e = static_cast<size_t>(std::countr_zero(rest));
+            (e < starts ? FStartExprs[e] : FEndExprs[e - starts]).Last = At;
+        }
+        seen |= fit;
+    };
+    if (End - From < 16) {
+        for (size_t at = From; at < End; ++at)
+            for (size_t k = 0; k < firstCount; ++k)
+                if (p[at] == static_cast<uint8_t>(FFirstBytes[k]))
+                    candidate(at);
+        return seen;
+    }
+    __m128i firsts[4];
+    for (size_t k = 0; k < firstCount; ++k)
+        firsts[k] = _mm_set1_epi8(FFirstBytes[k]);
+    for (size_t base = From; base < End; base += 16) {
+        // The last block overlaps the one before: its bytes already looked at are left out.
+        size_t at = base;
+        unsigned skip = 0;
+        if (End - base < 16) {
+            at = End - 16;
+            skip = static_cast<unsigned>(base - at);
+        }
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        __m128i hit = _mm_cmpeq_epi8(v, firsts[0]);
+        for (size_t k = 1; k < firstCount; ++k)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, firsts[k]));
+        for (unsigned hits = (static_cast<unsigned>(_mm_movemask_epi8(hit)) >> skip) << skip; hits != 0;
+             hits &= hits - 1)
+            candidate(at + static_cast<size_t>(std::countr_zero(hits)));
+    }
+    return seen;
+}
+
 // The bits of the bytes looked for that occur in Line[From, End). (Four words gathered apart keep
 // the loop from waiting on its own last result.)
 uint64_t TMultiHighlighter::LineBytes(std::string_view Line, size_t From, size_t End) const
@@ -379,9 +513,14 @@ void TMultiHighlighter::FindMarkers(std::string_view Line, size_t From, size_t N
     if (!Expr.Error.empty())
         throw Exception(Expr.Error);
     const size_t size = Line.size();
+    const size_t textEnd = std::min(Nul, size);
     size_t nul = Nul;
     size_t offset = From;
     while (offset < size) {
+        // No match begins in the line's text after its last place with the expression's first
+        // bytes. (Past the NUL that ends the text, the search goes on as the matcher decides.)
+        if ((Expr.Bit & FNarrow) && offset > Expr.Last && offset <= textEnd)
+            break;
         if (nul < offset)
             nul = Line.find('\0', offset);
         const size_t stop = nul == std::string_view::npos ? size : nul;
@@ -389,8 +528,8 @@ void TMultiHighlighter::FindMarkers(std::string_view Line, size_t From, size_t N
             break;
         const int p = Expr.Engine->MatchPosition(0);
         const int len = Expr.Engine->MatchLength(0);
-        FMarkers.push_back({Scheme, Scheme, static_cast<int>(offset) + p, len, Open,
-                            std::string(Line.substr(offset + static_cast<size_t>(p) - 1, static_cast<size_t>(len)))});
+        // (The text is pointed at once the line is kept.)
+        FMarkers.push_back({Scheme, Scheme, static_cast<int>(offset) + p, len, Open, {}});
         offset += static_cast<size_t>(p + len);
     }
 }
@@ -444,18 +583,30 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     size_t nul = std::string_view::npos;
     size_t textEnd = NewValue.size();
     uint64_t bytes = 0;
-    if (FNulBit) {
-        bytes = LineBytes(NewValue, 0, NewValue.size());
+    // With a single byte that every match begins with: the bytes before its first place are not
+    // gathered, and a line's text without it is not looked at further.
+    size_t first = 0;
+    bool lacksFirst = false;
+    if (FFirstBytes.size() == 1) {
+        first = FirstByteOrNul(NewValue, static_cast<uint8_t>(FFirstBytes[0]));
+        lacksFirst = first == NewValue.size() || NewValue[first] == '\0';
+        if (first < NewValue.size() && NewValue[first] == '\0')
+            nul = textEnd = first;
+    }
+    if (lacksFirst) {
+        // (No expression is searched.)
+    } else if (FNulBit) {
+        bytes = LineBytes(NewValue, first, NewValue.size());
         if (bytes & FNulBit) {
-            nul = NewValue.find('\0');
+            nul = NewValue.find('\0', first);
             textEnd = nul;
-            bytes = LineBytes(NewValue, 0, textEnd);
+            bytes = LineBytes(NewValue, first, textEnd);
         }
     } else {
-        nul = NewValue.find('\0');
+        nul = NewValue.find('\0', first);
         textEnd = nul == std::string_view::npos ? NewValue.size() : nul;
         if (FByteFilter)
-            bytes = LineBytes(NewValue, 0, textEnd);
+            bytes = LineBytes(NewValue, first, textEnd);
     }
     // An expression that needs bytes the line lacks finds nothing in any part of it. (One
     // without a program is still searched, so that it raises its error.)
@@ -475,17 +626,31 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     // (Most lines lack a byte that every expression needs.)
     const bool none = (bytes & FCommonNeed) != FCommonNeed;
     bool search = false;
-    for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
-        for (TCompiled& c : *list) {
-            c.MayMatch = !none && mayMatch(c);
-            search = search || c.MayMatch;
-        }
+    uint64_t narrow = 0;  // the expressions that their first bytes may rule out yet
+    if (!none && !lacksFirst) {
+        for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+            for (TCompiled& c : *list) {
+                c.MayMatch = mayMatch(c);
+                search = search || c.MayMatch;
+                narrow |= c.MayMatch ? c.Bit & FNarrow : 0;
+            }
+    }
     // No match begins before the first byte a match can begin with.
-    const size_t from = !search || FFirstBytes.empty() ? 0 : FirstCandidate(NewValue, textEnd);
+    const size_t from = !search || FFirstBytes.empty() ? 0
+                        : FFirstBytes.size() == 1 ? first
+                                                  : FirstCandidate(NewValue, textEnd);
     if (from >= textEnd && !FFirstBytes.empty())
         search = false;
+    // Nor where the bytes after it rule the expression out (most "</" begin no "</script>").
+    if (search && narrow) {
+        const uint64_t found = FindCandidates(NewValue, from, textEnd);
+        for (std::vector<TCompiled>* list : {&FStartExprs, &FEndExprs})
+            for (TCompiled& c : *list)
+                if (c.Bit & narrow & ~found)
+                    c.MayMatch = false;
+    }
     // Where the search of one expression starts: after the markers of it that are known still.
-    const auto resume = [&](const TCompiled& Expr, int Scheme, bool Open) {
+    const auto resumeKept = [&](const TCompiled& Expr, int Scheme, bool Open) {
         if (from >= kept || Expr.Terminator < 0)
             return from;
         size_t at = from;
@@ -517,17 +682,51 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
         }
         return at;
     };
+    // (No match begins before the expression's first place in the line.)
+    const auto resume = [&](const TCompiled& Expr, int Scheme, bool Open) {
+        const size_t at = resumeKept(Expr, Scheme, Open);
+        return Expr.Bit & FNarrow ? std::max(at, Expr.First) : at;
+    };
+    // The markers of one expression, or a copy of those of the same expression found before
+    // (unless some were taken over from the line before, which the search does not repeat).
+    const auto find = [&](std::vector<TCompiled>& List, size_t I, bool Open) {
+        TCompiled& c = List[I];
+        c.Found = FMarkers.size();
+        const int scheme = static_cast<int>(I);
+        if (c.SameAs >= 0 && kept == 0 && List[static_cast<size_t>(c.SameAs)].MayMatch) {
+            const TCompiled& same = List[static_cast<size_t>(c.SameAs)];
+            for (size_t k = same.Found; k < same.FoundEnd; ++k) {
+                TgmMarker m = FMarkers[k];
+                m.Scheme = m.OwningScheme = scheme;
+                FMarkers.push_back(m);
+            }
+        } else {
+            FindMarkers(NewValue, resume(c, scheme, Open), nul, c, scheme, Open);
+        }
+        c.FoundEnd = FMarkers.size();
+    };
+    // A short line searched lately has the same markers again. (Markers taken over from the
+    // line before come only on long lines.)
+    const bool keep = search && kept == 0 && NewValue.size() <= MaxKeptLineLength;
+    TKeptLine* slot = nullptr;
+    if (keep) {
+        slot = &FKeptLines[std::hash<std::string_view>{}(NewValue) % KeptLineSlots];
+        if (slot->Set && slot->Text == NewValue) {
+            FMarkers = slot->Markers;
+            search = false;
+        }
+    }
     if (search) {
         try {
             for (size_t i = 0; i < FStartExprs.size(); ++i)
                 if (FStartExprs[i].MayMatch)
-                    FindMarkers(NewValue, resume(FStartExprs[i], static_cast<int>(i), true), nul, FStartExprs[i],
-                                static_cast<int>(i), true);
+                    find(FStartExprs, i, true);
             for (size_t i = 0; i < FEndExprs.size(); ++i)
                 if (FEndExprs[i].MayMatch)
-                    FindMarkers(NewValue, resume(FEndExprs[i], static_cast<int>(i), false), nul, FEndExprs[i],
-                                static_cast<int>(i), false);
+                    find(FEndExprs, i, false);
         } catch (...) {
+            FFailedLine.assign(NewValue);
+            PointMarkers(FFailedLine);
             SortMarkers(FMarkers);
             FNextMarker = FMarkers.size();  // the markers belong to a line that was not taken
             throw;
@@ -535,13 +734,26 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
         // Markers at one position keep the order they were found in: the open markers in scheme
         // order, then the close markers.
         SortMarkers(FMarkers);
+        // (Only a line with markers: most lines searched hold none, and are seldom met again.)
+        if (slot && !FMarkers.empty()) {
+            slot->Set = true;
+            slot->Text.assign(NewValue);
+            slot->Markers = FMarkers;
+        }
     }
 
     FLine.assign(NewValue);
+    PointMarkers(FLine);
     FLineEnd = textEnd;
     FMarkersOfLine = true;
     FMarkersVersion = FCompiledVersion;
     StartLine(LineNumber);
+}
+
+void TMultiHighlighter::PointMarkers(std::string_view Line)
+{
+    for (TgmMarker& m : FMarkers)
+        m.Text = Line.substr(static_cast<size_t>(m.Position - 1), static_cast<size_t>(m.Length));
 }
 
 void TMultiHighlighter::StartLine(int LineNumber)
@@ -636,12 +848,14 @@ void TMultiHighlighter::Next()
     // No marker ahead and the highlighter already going over the rest of the line: its next
     // token is the next token, for the rest of the line. (A session is dropped whenever a marker
     // becomes the token, and there is none without a default highlighter.)
-    if (FFollow || (FSession && FSession == FTokenSource && FSessionEnd == FLineEnd && NoMarkerAhead())) {
+    if (!FFollow) {
+        if (!(FSession && FSession == FTokenSource && FSessionEnd == FLineEnd && NoMarkerAhead())) {
+            NextWithMarkers();
+            return;
+        }
         FFollow = true;
-        FSession->Next();
-        return;
     }
-    NextWithMarkers();
+    FSession->Next();
 }
 
 void TMultiHighlighter::NextWithMarkers()

@@ -86,7 +86,8 @@ struct TgmMarker {
     int Position;       // 1-based start in the line
     int Length;
     bool Open;
-    std::string Text;   // the matched text
+    // The matched text, where the highlighter keeps the line (valid until the next SetLine).
+    std::string_view Text;
     bool Used = false;  // already a token of this line: a marker is met once
 };
 
@@ -153,15 +154,40 @@ private:
         int Terminator = -1;  // the engine's, kept since working it out walks the program
         bool Filtered = false;  // ruled out by a line's bytes where they lack Need or Required
         bool MayMatch = false;  // the current line holds the bytes it needs
+        // In FNarrow and searched in the current line: the first and the last place in the
+        // line's text where its first bytes stand (only these can start a match).
+        size_t First = 0;
+        size_t Last = 0;
+        uint64_t Bit = 0;  // with FPrefixFilter, its bit in FNarrow and FPrefixBit
+        // An earlier expression of the same list with the same text (-1 for none): a line's
+        // matches of both are the same, and are found once.
+        int SameAs = -1;
+        size_t Found = 0;  // where its markers of the current line begin in FMarkers
+        size_t FoundEnd = 0;
     };
     // The shortest line whose markers are taken over from the line before (see SetLine).
     static constexpr size_t MinReuseLength = 1024;
+    // The markers of short lines with markers searched lately, each in the place its text hashes
+    // to: a page repeats the lines that open and close its blocks again and again.
+    static constexpr size_t KeptLineSlots = 256;
+    static constexpr size_t MaxKeptLineLength = 256;
+    struct TKeptLine {
+        bool Set = false;
+        std::string Text;
+        std::vector<TgmMarker> Markers;  // each unused, their texts not pointed at
+    };
 
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
     void Compile();
     void StartLine(int LineNumber);
+    // Points the markers' texts into Line, the text they were found in.
+    void PointMarkers(std::string_view Line);
     size_t FirstCandidate(std::string_view Line, size_t End) const;
+    static size_t FirstByteOrNul(std::string_view Line, uint8_t Byte);
+    // The expressions of FNarrow (their Bit) whose first bytes stand somewhere in Line[From,
+    // End), setting their First and Last.
+    uint64_t FindCandidates(std::string_view Line, size_t From, size_t End);
     // (Kept out of line: its loop is the tightest where it is compiled alone.)
     [[gnu::noinline]] uint64_t LineBytes(std::string_view Line, size_t From, size_t End) const;
     void FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
@@ -200,6 +226,9 @@ private:
     size_t FRun = 0;  // offset of the next unread character
     std::vector<TgmMarker> FMarkers;
     std::vector<TgmMarker> FBefore;  // the markers of the line before, while a line is searched
+    std::string FFailedLine;  // a line whose search failed, which the markers found in it show
+    // Lines searched with the expressions as compiled now, and the markers found in them.
+    std::vector<TKeptLine> FKeptLines;
     // Whether FMarkers are all the markers of FLine, found with the expressions as compiled at
     // FMarkersVersion.
     bool FMarkersOfLine = false;
@@ -237,4 +266,14 @@ private:
     // The bytes every match of some expression begins with, when each expression names one: a
     // line is searched from the first of them on, and a line without any holds no marker.
     std::string FFirstBytes;
+    // Each expression's first few bytes, looked at wherever a line holds one of FFirstBytes: the
+    // bit of expression e (see FindCandidates) is set in FPrefixBit[d][b] when its match may
+    // have b at d after its start, and in FPrefixShort[d] when its first bytes number at most d.
+    static constexpr size_t PrefixDepth = 4;
+    bool FPrefixFilter = false;
+    // The expressions whose first bytes after the first one rule places out: only they are
+    // looked for that way (the others' places are every one of FFirstBytes).
+    uint64_t FNarrow = 0;
+    std::array<std::array<uint64_t, 256>, PrefixDepth> FPrefixBit{};
+    std::array<uint64_t, PrefixDepth> FPrefixShort{};
 };

@@ -721,6 +721,13 @@ std::vector<TRegexEngine::TByteSet> TRegexEngine::RequiredByteSets() const
     return FMatcher->RequiredSets();
 }
 
+std::vector<TRegexEngine::TByteSet> TRegexEngine::PrefixByteSets() const
+{
+    if (!FHaveProgram || !FMatcher)
+        return {};
+    return FMatcher->PrefixSets();
+}
+
 size_t TRegexEngine::MatchSteps() const { return FMatcher ? FMatcher->Steps() : 0; }
 
 int TRegexEngine::MatchCount() const

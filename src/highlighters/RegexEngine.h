@@ -84,6 +84,10 @@ public:
     // the text's bytes once and leave out the expressions that cannot match.
     using TByteSet = std::array<uint64_t, 4>;
     std::vector<TByteSet> RequiredByteSets() const;
+    // The sets of bytes that every match begins with, one for each of its first characters in
+    // order (none when nothing is known or there is no program): no match starts where the text
+    // does not hold them.
+    std::vector<TByteSet> PrefixByteSets() const;
 
     // Raises the common exception with Message; every matcher failure goes through it.
     virtual void Error(const std::string& Message);

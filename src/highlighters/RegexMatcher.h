@@ -70,6 +70,9 @@ public:
     // Sets of bytes of which every match holds one each (each set once; none when nothing is
     // known): a text that lacks all the bytes of one of them holds no match.
     const std::vector<TCharSet>& RequiredSets() const { return FRequiredOnce; }
+    // The sets that every match takes its first characters from, one for each (those CanStartAt
+    // checks); none when nothing is known.
+    const std::vector<TCharSet>& PrefixSets() const { return FPrefix; }
     // What was wrong with the program, after Corrupt.
     const char* CorruptMessage() const { return FCorruptMessage; }
     // Work done since Begin (nodes walked and characters looked at), for tests of the bounds.

@@ -9,6 +9,11 @@
 
 #include "StringList.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 char* Allocate(size_t Size)
@@ -24,6 +29,24 @@ void CheckLength(size_t Size)
 {
     if (Size > static_cast<size_t>(INT_MAX))
         throw EStringListError("Line too long");
+}
+
+// Faults in the whole pages of a new block that a load is about to fill, in one call: the copies
+// would otherwise stop at each page for a fault of its own, some 2,500 of them for 10 MB of text.
+// Pages already in place (memory the heap had before) are left as they are; a kernel that does
+// not know the call leaves the faults to the copies.
+void Prefault([[maybe_unused]] char* P, [[maybe_unused]] size_t Size)
+{
+#if defined(MADV_POPULATE_WRITE)
+    static const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return;
+    const auto page = static_cast<uintptr_t>(pageSize);
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(P) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(P) + Size) & ~(page - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 // Spare room given to a block that is rewritten because it grew, so that the next changes fit.
@@ -280,6 +303,7 @@ void TLineStore::AppendToNewRoom(std::string_view S, void* AObject)
     // entries as the last one held, so that a long load allocates once per block.
     const size_t reserve = FBlocks.empty() ? std::min(256, FBlockLines) : FBlocks.back().Entries.size();
     NewBlockAt(FBlocks.size(), S, AObject, FBlockBytes, reserve);
+    Prefault(FBlocks.back().Text.get(), FBlocks.back().Capacity);
     if (FBlocks.size() > 1)
         Shrink(FBlocks[FBlocks.size() - 2]);
 }

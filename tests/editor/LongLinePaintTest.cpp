@@ -41,8 +41,25 @@ public:
     void NextToEndOfLine() override { H.NextToEndOfLine(); }
     void NextToPosition(int Pos) override { H.NextToPosition(Pos); }
 
+protected:
+    TCustomHighlighter& Inner() const { return H; }
+
 private:
     TCustomHighlighter& H;
+};
+
+// The same, with the checkpoints passed on, counting the resumptions.
+class TCountingResumes : public TFromTheStart {
+public:
+    using TFromTheStart::TFromTheStart;
+    bool SaveCheckpoint(THighlighterCheckpoint& Checkpoint) const override { return Inner().SaveCheckpoint(Checkpoint); }
+    bool RestoreCheckpoint(const THighlighterCheckpoint& Checkpoint) override
+    {
+        const bool taken = Inner().RestoreCheckpoint(Checkpoint);
+        Resumes += taken;
+        return taken;
+    }
+    int Resumes = 0;
 };
 
 struct TLanguage {
@@ -196,4 +213,54 @@ TEST(LongLinePaint, CheckpointsAreDroppedWithWhatTheyDependOn)
     THTMLHighlighter html;
     view.Edit.SetHighlighter(&html);
     EXPECT_EQ(view.Edit.LineCheckpoints().Count(), 0);
+}
+
+// A key typed in a long line with lines below: the state at its end, which the line below starts
+// from, is read on from the line's saved states, and comes out as a scan from its start gives it.
+TEST(LongLinePaint, TheEndStateOfAChangedLongLineGoesOnFromItsStates)
+{
+    std::mt19937 rng(2626);
+    for (const TLanguage& lang : Languages()) {
+        SCOPED_TRACE(lang.Name);
+        const auto hl = lang.Make();
+        const auto ref = lang.Make();
+        TCountingResumes counting(*hl);
+        TFromTheStart plain(*ref);
+        TView view(counting), want(plain);
+
+        std::string line;
+        while (line.size() < 200000)
+            line += lang.Fragments[std::uniform_int_distribution<size_t>(0, lang.Fragments.size() - 1)(rng)];
+        for (TView* v : {&view, &want}) {
+            TStringList s;
+            s.Add(line);
+            s.Add(lang.Fragments[0]);
+            s.Add("x");
+            v->Edit.SetLines(s);
+            v->Edit.SetLeftChar(static_cast<int>(line.size()) - 40);
+        }
+        EXPECT_EQ(view.Paint(), want.Paint());
+        ASSERT_GT(view.Edit.LineCheckpoints().Count(), 2);
+
+        // Keys at the end (each a fragment that may open or close a block, a string, a comment),
+        // then edits before and among the states.
+        int resumedAtTheEnd = 0;
+        for (int e = 0; e < 14; ++e) {
+            const bool atEnd = e < 10;
+            const size_t at = atEnd ? line.size() : std::uniform_int_distribution<size_t>(0, line.size() - 1)(rng);
+            line.insert(at, lang.Fragments[std::uniform_int_distribution<size_t>(0, lang.Fragments.size() - 1)(rng)]);
+            const int before = counting.Resumes;
+            for (TView* v : {&view, &want})
+                v->Edit.Lines().Put(0, line);
+            if (atEnd)
+                resumedAtTheEnd += counting.Resumes > before;
+            SCOPED_TRACE(testing::Message() << "edit " << e << " at " << at);
+            for (int i = 1; i < 3; ++i)
+                EXPECT_EQ(view.Edit.Lines().Ranges(i), want.Edit.Lines().Ranges(i)) << "line " << i + 1;
+            for (TView* v : {&view, &want})
+                v->Edit.SetLeftChar(static_cast<int>(line.size()) - 40);
+            EXPECT_EQ(view.Paint(), want.Paint());
+        }
+        EXPECT_EQ(resumedAtTheEnd, 10) << "each key at the end went on from a saved state";
+    }
 }

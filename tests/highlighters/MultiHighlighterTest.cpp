@@ -2,6 +2,7 @@
 // the blocks between them, and the range that carries a block from line to line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "highlighters/JScriptHighlighter.h"
 #include "highlighters/MultiHighlighter.h"
 #include "highlighters/PageHighlighter.h"
+#include "highlighters/RegexEngine.h"
 #include "highlighters/VBScriptHighlighter.h"
 #include "platform/Colors.h"
 #include "platform/Exception.h"
@@ -308,6 +310,8 @@ TEST(MultiHighlighter, ExpressionErrors)
         EXPECT_EQ(error("xaya"), "unmatched ()");
         ASSERT_EQ(multi.Markers().size(), 2u);  // the first scheme's open markers
         EXPECT_EQ(multi.Markers()[1].Position, 4);
+        // Their text stays readable, though the line handed over is gone.
+        EXPECT_EQ(multi.Markers()[1].Text, "a");
     }
     EXPECT_EQ(error(""), "unmatched ()");
     // An empty expression fails only where there is text to search.
@@ -457,4 +461,116 @@ TEST(MultiHighlighter, MarkersBeginningWithDifferentBytes)
                                     Concat(Concat(ScanLine(html, Html, " y ").Tokens, {{"<%", Mark}}),
                                            ScanLine(js, 0, " z").Tokens)));
     EXPECT_EQ(inside.EndRange, Js);
+}
+
+namespace {
+
+std::string EscapeForTest(const std::string& Line)
+{
+    std::string out;
+    for (const char c : Line)
+        out += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return out;
+}
+
+// Every match of each expression as the plain search finds them: from the start of the line, each
+// search seeing the text up to the next NUL and going on one character after its match; the start
+// expressions in scheme order, then the end ones, ordered by position.
+std::vector<TgmMarker> PlainMarkers(const TMultiHighlighter& Multi, std::string_view Line)
+{
+    std::vector<TgmMarker> found;
+    for (const bool open : {true, false})
+        for (int s = 0; s < Multi.Schemes().Count(); ++s) {
+            const TgmScheme* scheme = Multi.Schemes().Items(s);
+            TRegexEngine engine;
+            engine.SetExpression(open ? scheme->StartExpr() : scheme->EndExpr());
+            size_t offset = 0;
+            while (offset < Line.size()) {
+                const size_t nul = Line.find('\0', offset);
+                const size_t stop = nul == std::string_view::npos ? Line.size() : nul;
+                if (!engine.Exec(Line.substr(offset, stop - offset)))
+                    break;
+                const int p = engine.MatchPosition(0);
+                const int len = engine.MatchLength(0);
+                found.push_back({s, s, static_cast<int>(offset) + p, len, open,
+                                 Line.substr(offset + static_cast<size_t>(p) - 1, static_cast<size_t>(len))});
+                offset += static_cast<size_t>(p + len);
+            }
+        }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const TgmMarker& A, const TgmMarker& B) { return A.Position < B.Position; });
+    return found;
+}
+
+void ExpectSameMarkers(const std::vector<TgmMarker>& Got, const std::vector<TgmMarker>& Want, const std::string& Line)
+{
+    ASSERT_EQ(Got.size(), Want.size()) << EscapeForTest(Line);
+    for (size_t m = 0; m < Want.size(); ++m) {
+        EXPECT_EQ(Got[m].Position, Want[m].Position) << EscapeForTest(Line);
+        EXPECT_EQ(Got[m].Length, Want[m].Length) << EscapeForTest(Line);
+        EXPECT_EQ(Got[m].Scheme, Want[m].Scheme) << EscapeForTest(Line);
+        EXPECT_EQ(Got[m].OwningScheme, Want[m].OwningScheme) << EscapeForTest(Line);
+        EXPECT_EQ(Got[m].Open, Want[m].Open) << EscapeForTest(Line);
+        EXPECT_EQ(Got[m].Text, Want[m].Text) << EscapeForTest(Line);
+    }
+}
+
+}  // namespace
+
+// The line is looked over before any expression runs (where its first bytes stand, which bytes it
+// holds, expressions of the same text searched once): whatever it leaves out, the markers are
+// those of the plain search, also around NULs, at the end of the line and for near misses such as
+// "</scrip" or "<styl".
+TEST(MultiHighlighter, MarkersEqualThePlainSearch)
+{
+    TPageHighlighter page;
+    // Two schemes of one start and one end expression, and a third beginning with other bytes:
+    // several first bytes, and expressions found once for two schemes.
+    THTMLHighlighter html;
+    TJScriptHighlighter js;
+    TMultiHighlighter mixed;
+    mixed.SetDefaultHighlighter(&html);
+    for (const auto& [start, end] : {std::pair{"<%", "%>"}, std::pair{"<%", "%>"}, std::pair{"##x", "x#"}}) {
+        TgmScheme* s = mixed.Schemes().Add();
+        s->SetStartExpr(start);
+        s->SetEndExpr(end);
+        s->SetHighlighter(&js);
+    }
+    const std::vector<std::string> pieces = {
+        "<", "</", "</s", "</scrip", "</script>", "</SCRIPT>", "</style>", "</StYlE>", "<styl", "<style type=text/css>",
+        "<STYLE TYPE=\"TEXT/CSS\">", "<script language=\"JavaScript\">", "<SCRIPT LANGUAGE=vbscript>",
+        "<script src=x language=jscript>", ">", "x", " ", "=", "\"", std::string(1, '\0'), "<%", "%>", "%", "##x", "x#",
+        "#", "\t", "language", "text/css"};
+    std::mt19937 rng(7);
+    std::mt19937 replay;
+    for (int round = 0; round < 5000; ++round) {
+        // The last lines come again under other expressions, which find other markers in them.
+        if (round == 2950)
+            replay = rng;
+        if (round == 3000) {
+            mixed.Schemes().Items(0)->SetEndExpr("x#");
+            mixed.Schemes().Items(2)->SetStartExpr("<%");
+            page.Schemes().Items(2)->SetEndExpr("</script>");
+            rng = replay;
+        }
+        std::string line;
+        const size_t count = rng() % (round < 4000 ? 8 : 40);
+        for (size_t k = 0; k < count; ++k)
+            line += pieces[rng() % pieces.size()];
+        for (TMultiHighlighter* multi : {static_cast<TMultiHighlighter*>(&page), &mixed}) {
+            const std::vector<TgmMarker> want = PlainMarkers(*multi, line);
+            multi->ResetRange();
+            multi->SetLine(line, 0);
+            ExpectSameMarkers(multi->Markers(), want, line);
+            // The same line again takes its markers over; another copy of it is searched anew.
+            multi->SetLine(line, 1);
+            ExpectSameMarkers(multi->Markers(), want, line);
+            const std::string copy = line + "";
+            multi->SetLine("", 2);
+            multi->SetLine(copy, 3);
+            ExpectSameMarkers(multi->Markers(), want, line);
+            if (HasFailure())
+                return;
+        }
+    }
 }

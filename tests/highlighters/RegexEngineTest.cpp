@@ -230,3 +230,33 @@ TEST(RegexEngine, PageExpressions)
         EXPECT_EQ(engine.MustOffset(), -1) << expr;
     }
 }
+
+// The bytes every match begins with, one set per character, up to the first repeat, alternative
+// or anchor: a caller skips every place of a text where they do not stand.
+TEST(RegexEngine, PrefixByteSets)
+{
+    const auto sets = [](const std::string& Expr) {
+        TRegexEngine engine;
+        engine.SetExpression(Expr);
+        std::vector<std::string> out;
+        for (const TRegexEngine::TByteSet& set : engine.PrefixByteSets()) {
+            std::string members;
+            for (int c = 0; c < 256; ++c)
+                if ((set[static_cast<size_t>(c) / 64] >> (c % 64)) & 1)
+                    members += static_cast<char>(c);
+            out.push_back(members);
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(sets(std::string(PageScriptEndExpr)), (V{"<", "/", "Ss", "Cc", "Rr", "Ii", "Pp", "Tt", ">"}));
+    EXPECT_EQ(sets(std::string(PageStylesheetsStartExpr)).size(), 7u);  // "<style" and one of "[^>]+"
+    EXPECT_EQ(sets(std::string(PageJavascriptStartExpr)), (V{"<"}));     // then "[^>]*"
+    EXPECT_EQ(sets("(<%)x"), (V{"<", "%", "x"}));                       // groups take no character
+    EXPECT_EQ(sets("a+b"), (V{"a"}));
+    EXPECT_EQ(sets("ab|cd"), V{});
+    EXPECT_EQ(sets("^ab"), V{});
+    EXPECT_EQ(sets("x*y"), V{});
+    TRegexEngine none;
+    EXPECT_TRUE(none.PrefixByteSets().empty());
+}
