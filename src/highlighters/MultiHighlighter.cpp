@@ -571,9 +571,26 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
     // in less time than comparing it takes.
     size_t kept = 0;
     FBefore.clear();
-    if (FMarkersOfLine && FMarkersVersion == FCompiledVersion && NewValue.size() >= MinReuseLength) {
-        kept = CommonPrefixLength(FLine, NewValue);
-        FBefore.swap(FMarkers);
+    const bool lineKnown = FMarkersOfLine && FMarkersVersion == FCompiledVersion;
+    bool spareTaken = false;
+    if (NewValue.size() >= MinReuseLength) {
+        if (lineKnown && FLine.size() >= MinReuseLength) {
+            kept = CommonPrefixLength(FLine, NewValue);
+            FBefore.swap(FMarkers);
+        } else if (FSpareVersion == FCompiledVersion) {
+            kept = CommonPrefixLength(FSpareLine, NewValue);
+            FBefore.swap(FSpareMarkers);
+            FSpareVersion = UINT64_MAX;
+            spareTaken = true;
+        }
+    } else if (lineKnown && FLine.size() >= MinReuseLength) {
+        // The markers' texts point into the line's buffer, which moves with it. (A line put aside
+        // before is dropped, and no long buffer stays behind for the short line.)
+        FSpareLine = std::move(FLine);
+        FLine = std::string();
+        FSpareMarkers = std::move(FMarkers);
+        FMarkers.clear();
+        FSpareVersion = FMarkersVersion;
     }
     const std::vector<TgmMarker>& before = FBefore;
     FMarkersOfLine = false;
@@ -744,6 +761,11 @@ void TMultiHighlighter::SetLine(std::string_view NewValue, int LineNumber)
 
     FLine.assign(NewValue);
     PointMarkers(FLine);
+    // The line put aside is now the current one: its copy goes.
+    if (spareTaken) {
+        std::string().swap(FSpareLine);
+        FBefore.clear();
+    }
     FLineEnd = textEnd;
     FMarkersOfLine = true;
     FMarkersVersion = FCompiledVersion;

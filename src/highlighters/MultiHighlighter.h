@@ -227,6 +227,12 @@ private:
     std::vector<TgmMarker> FMarkers;
     std::vector<TgmMarker> FBefore;  // the markers of the line before, while a line is searched
     std::string FFailedLine;  // a line whose search failed, which the markers found in it show
+    // A long line and its markers, put aside when shorter lines came after it (the lines below it
+    // painted after a key typed in it), so that the next change of it is still read on from its
+    // markers; found with the expressions as compiled at FSpareVersion (UINT64_MAX: none).
+    std::string FSpareLine;
+    std::vector<TgmMarker> FSpareMarkers;
+    uint64_t FSpareVersion = UINT64_MAX;
     // Lines searched with the expressions as compiled now, and the markers found in them.
     std::vector<TKeptLine> FKeptLines;
     // Whether FMarkers are all the markers of FLine, found with the expressions as compiled at

@@ -339,23 +339,28 @@ TEST(HighlighterCheckpoint, MarkersTakenOverFromTheLineBefore)
         {"<style type=text/css>p{}</style>", ""},
         {"", "<style type=text/css>p{}</style>"},
     };
+    // Shorter lines between the two (the lines below a long line, painted after a key in it).
+    const std::vector<std::string> betweens[] = {{}, {"<p>below</p>"}, {"<style type=text/css>", "p{}</style>", ""}};
     for (const std::string& front : {std::string(), blocks})
-        for (const auto& c : cases) {
-            const std::string before = front + c.Before, after = front + c.After;
-            SCOPED_TRACE(testing::Message() << front.size() << " bytes, then \"" << c.Before << "\" then \"" << c.After
-                                            << "\"");
-            TPageHighlighter page, fresh;
-            page.SetLine(before, 0);
-            page.SetLine(after, 0);
-            fresh.SetLine(after, 0);
-            ASSERT_EQ(page.Markers().size(), fresh.Markers().size());
-            for (size_t m = 0; m < fresh.Markers().size(); ++m) {
-                EXPECT_EQ(page.Markers()[m].Position, fresh.Markers()[m].Position);
-                EXPECT_EQ(page.Markers()[m].Length, fresh.Markers()[m].Length);
-                EXPECT_EQ(page.Markers()[m].Scheme, fresh.Markers()[m].Scheme);
-                EXPECT_EQ(page.Markers()[m].Open, fresh.Markers()[m].Open);
-                EXPECT_EQ(page.Markers()[m].Text, fresh.Markers()[m].Text);
+        for (const std::vector<std::string>& between : betweens)
+            for (const auto& c : cases) {
+                const std::string before = front + c.Before, after = front + c.After;
+                SCOPED_TRACE(testing::Message() << front.size() << " bytes, then \"" << c.Before << "\" then \""
+                                                << c.After << "\", " << between.size() << " lines between");
+                TPageHighlighter page, fresh;
+                page.SetLine(before, 0);
+                for (const std::string& line : between)
+                    page.SetLine(line, 1);
+                page.SetLine(after, 0);
+                fresh.SetLine(after, 0);
+                ASSERT_EQ(page.Markers().size(), fresh.Markers().size());
+                for (size_t m = 0; m < fresh.Markers().size(); ++m) {
+                    EXPECT_EQ(page.Markers()[m].Position, fresh.Markers()[m].Position);
+                    EXPECT_EQ(page.Markers()[m].Length, fresh.Markers()[m].Length);
+                    EXPECT_EQ(page.Markers()[m].Scheme, fresh.Markers()[m].Scheme);
+                    EXPECT_EQ(page.Markers()[m].Open, fresh.Markers()[m].Open);
+                    EXPECT_EQ(page.Markers()[m].Text, fresh.Markers()[m].Text);
+                }
+                EXPECT_EQ(FullScan(page, 0, after).Scan.Tokens, FullScan(fresh, 0, after).Scan.Tokens);
             }
-            EXPECT_EQ(FullScan(page, 0, after).Scan.Tokens, FullScan(fresh, 0, after).Scan.Tokens);
-        }
 }
