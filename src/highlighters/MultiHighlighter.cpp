@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "RegexEngine.h"
 #include "platform/Colors.h"
@@ -400,24 +402,26 @@ size_t TMultiHighlighter::FirstByteOrNul(std::string_view Line, uint8_t Byte)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(Line.data());
     const size_t size = Line.size();
-    if (size < 16) {
-        for (size_t at = 0; at < size; ++at)
-            if (p[at] == Byte || p[at] == 0)
-                return at;
-        return size;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i byte = _mm_set1_epi8(static_cast<char>(Byte));
+        const __m128i zero = _mm_setzero_si128();
+        for (size_t at = 0;; at += 16) {
+            // The last block overlaps the one before, which held neither.
+            const size_t from = std::min(at, size - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, byte), _mm_cmpeq_epi8(v, zero));
+            if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+                return from + static_cast<size_t>(std::countr_zero(hits));
+            if (from + 16 >= size)
+                return size;
+        }
     }
-    const __m128i byte = _mm_set1_epi8(static_cast<char>(Byte));
-    const __m128i zero = _mm_setzero_si128();
-    for (size_t at = 0;; at += 16) {
-        // The last block overlaps the one before, which held neither.
-        const size_t from = std::min(at, size - 16);
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, byte), _mm_cmpeq_epi8(v, zero));
-        if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
-            return from + static_cast<size_t>(std::countr_zero(hits));
-        if (from + 16 >= size)
-            return size;
-    }
+#endif
+    for (size_t at = 0; at < size; ++at)
+        if (p[at] == Byte || p[at] == 0)
+            return at;
+    return size;
 }
 
 // One pass sixteen bytes at a time finds the places of FFirstBytes; at each, the next few bytes
@@ -453,32 +457,34 @@ uint64_t TMultiHighlighter::FindCandidates(std::string_view Line, size_t From, s
         }
         seen |= fit;
     };
-    if (End - From < 16) {
-        for (size_t at = From; at < End; ++at)
-            for (size_t k = 0; k < firstCount; ++k)
-                if (p[at] == static_cast<uint8_t>(FFirstBytes[k]))
-                    candidate(at);
+#if defined(__SSE2__)
+    if (End - From >= 16) {
+        __m128i firsts[4];
+        for (size_t k = 0; k < firstCount; ++k)
+            firsts[k] = _mm_set1_epi8(FFirstBytes[k]);
+        for (size_t base = From; base < End; base += 16) {
+            // The last block overlaps the one before: its bytes already looked at are left out.
+            size_t at = base;
+            unsigned skip = 0;
+            if (End - base < 16) {
+                at = End - 16;
+                skip = static_cast<unsigned>(base - at);
+            }
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            __m128i hit = _mm_cmpeq_epi8(v, firsts[0]);
+            for (size_t k = 1; k < firstCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, firsts[k]));
+            for (unsigned hits = (static_cast<unsigned>(_mm_movemask_epi8(hit)) >> skip) << skip; hits != 0;
+                 hits &= hits - 1)
+                candidate(at + static_cast<size_t>(std::countr_zero(hits)));
+        }
         return seen;
     }
-    __m128i firsts[4];
-    for (size_t k = 0; k < firstCount; ++k)
-        firsts[k] = _mm_set1_epi8(FFirstBytes[k]);
-    for (size_t base = From; base < End; base += 16) {
-        // The last block overlaps the one before: its bytes already looked at are left out.
-        size_t at = base;
-        unsigned skip = 0;
-        if (End - base < 16) {
-            at = End - 16;
-            skip = static_cast<unsigned>(base - at);
-        }
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        __m128i hit = _mm_cmpeq_epi8(v, firsts[0]);
-        for (size_t k = 1; k < firstCount; ++k)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, firsts[k]));
-        for (unsigned hits = (static_cast<unsigned>(_mm_movemask_epi8(hit)) >> skip) << skip; hits != 0;
-             hits &= hits - 1)
-            candidate(at + static_cast<size_t>(std::countr_zero(hits)));
-    }
+#endif
+    for (size_t at = From; at < End; ++at)
+        for (size_t k = 0; k < firstCount; ++k)
+            if (p[at] == static_cast<uint8_t>(FFirstBytes[k]))
+                candidate(at);
     return seen;
 }
 
