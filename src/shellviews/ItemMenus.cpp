@@ -1,5 +1,6 @@
 #include "ItemMenus.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -9,6 +10,13 @@ void ShowOwnPopupMenu(QMenu* Menu, TPopupMenuMethod Method, const QPoint& Screen
 {
     if (Menu && (Method == pmmUser || Method == pmmContextUser))
         Menu->popup(ScreenPoint);
+}
+
+QTreeWidgetItem* ShellMenuTarget(QTreeWidget& View, TPopupMenuMethod Method, const QContextMenuEvent& Event)
+{
+    if (Method == pmmNone || Method == pmmUser || Event.reason() == QContextMenuEvent::Keyboard)
+        return nullptr;
+    return View.itemAt(View.viewport()->mapFromGlobal(Event.globalPos()));
 }
 
 bool ShowShellItemsMenu(QTreeWidget& View, QWidget* Owner, const TShellFolder& Folder,

@@ -606,12 +606,7 @@ void TpyxSystemListView::ShowOwnMenu(const QPoint& ScreenPoint)
 
 void TpyxSystemListView::contextMenuEvent(QContextMenuEvent* Event)
 {
-    if (FPopupMenuMethod == pmmNone || FPopupMenuMethod == pmmUser) {
-        ShowOwnMenu(Event->globalPos());
-        return;
-    }
-    QTreeWidgetItem* item =
-        Event->reason() == QContextMenuEvent::Keyboard ? nullptr : itemAt(viewport()->mapFromGlobal(Event->globalPos()));
+    QTreeWidgetItem* item = ShellMenuTarget(*this, FPopupMenuMethod, *Event);
     if (!item) {
         ShowOwnMenu(Event->globalPos());
         return;

@@ -654,12 +654,7 @@ void TpyxSystemTreeView::ShowOwnMenu(const QPoint& ScreenPoint)
 
 void TpyxSystemTreeView::contextMenuEvent(QContextMenuEvent* Event)
 {
-    if (FPopupMenuMethod == pmmNone || FPopupMenuMethod == pmmUser) {
-        ShowOwnMenu(Event->globalPos());
-        return;
-    }
-    QTreeWidgetItem* node =
-        Event->reason() == QContextMenuEvent::Keyboard ? nullptr : itemAt(viewport()->mapFromGlobal(Event->globalPos()));
+    QTreeWidgetItem* node = ShellMenuTarget(*this, FPopupMenuMethod, *Event);
     if (!node) {
         ShowOwnMenu(Event->globalPos());
         return;
