@@ -9,7 +9,6 @@
 
 #include "TokDump.h"
 #include "editor/qt/CodeEditWidget.h"
-#include "editor/qt/QtFontBackend.h"
 #include "platform/StringList.h"
 
 namespace {
@@ -73,17 +72,3 @@ void BM_PaintFullWindow(benchmark::State& State)
 BENCHMARK(BM_PaintFullWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The desktop's fonts, as the program installs them at its start.
-    QtFontBackend::Install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

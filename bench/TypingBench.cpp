@@ -13,7 +13,6 @@
 #include "PageText.h"
 #include "editor/EditorCommands.h"
 #include "editor/qt/CodeEditWidget.h"
-#include "editor/qt/QtFontBackend.h"
 #include "highlighters/PageHighlighter.h"
 #include "platform/StringList.h"
 
@@ -75,17 +74,3 @@ void BM_TypeAtEndOfPage(benchmark::State& State)
 BENCHMARK(BM_TypeAtEndOfPage)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The desktop's fonts, as the program installs them at its start.
-    QtFontBackend::Install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
