@@ -70,9 +70,10 @@ int main(int argc, char** argv)
 
     TStringList lines;
     try {
-        // As an opened document is read: in pieces, each split into lines as it comes in, so the
-        // text passes through a small buffer that stays in the cache instead of a copy of the
-        // whole file that must first be faulted in and then read a second time.
+        // As the string list reads a file: in pieces, each split into lines as it comes in, so
+        // the text passes through a small buffer that stays in the cache instead of a copy of the
+        // whole file that must first be faulted in and then read a second time. (The editor's
+        // open path reads the whole file at once, for its line ends and the save check.)
         lines.LoadFromFile(file);
     } catch (const std::exception& e) {
         return Fail(e.what());
