@@ -32,10 +32,10 @@ int SearchReplaceInEditor(TCustomCodeEdit& Editor, const TSearchReplaceState& St
     const int found = Editor.SearchReplace(State.LastSearchText, State.LastReplaceText,
                                            SearchReplaceOptions(State, Replace, Backwards));
     if (found == 0) {
-        if (Backwards)
-            Editor.SetBlockEnd(Editor.BlockBegin());
-        else
-            Editor.SetBlockBegin(Editor.BlockEnd());
+        // Setting the block's begin moves both of its points, so nothing stays selected whichever
+        // way the selection was made (setting only the end would keep a selection made right to
+        // left, whose end is its first point in the text).
+        Editor.SetBlockBegin(Backwards ? Editor.BlockBegin() : Editor.BlockEnd());
         Editor.SetCaretXY(Editor.BlockBegin());
     }
     return found;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +55,17 @@ protected:
             d.SetSearchBackwards(Backwards);
             d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         }));
+    }
+    // Types Keys into a combo box of the dialog, which has the focus, over what it showed.
+    static void TypeInto(QDialog& Dialog, const char* Combo, const char* Keys)
+    {
+        Dialog.activateWindow();
+        auto* combo = Dialog.findChild<QComboBox*>(QString::fromLatin1(Combo));
+        combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->lineEdit()->hasFocus(); })) << Combo;
+        combo->lineEdit()->selectAll();
+        for (const char* k = Keys; *k; ++k)
+            QTest::keyClick(combo->lineEdit(), *k);
     }
     TPoint SelStart() { return Editor().BlockBegin(); }
     TPoint SelEnd() { return Editor().BlockEnd(); }
@@ -109,6 +125,130 @@ TEST_F(MainFormSearch, AFailedBackwardSearchEndsAtTheSelectionsStart)
     Trigger("mnuFindAgain");
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Editor().CaretXY(), (TPoint{5, 1}));
+}
+
+// What is typed in the search and replace boxes is searched for and put in as typed: nothing is
+// completed from their histories (not "bb" for a typed "b", nor "food" for "foo", nor "foo" for
+// "FOO"), and the first Enter closes the dialog.
+TEST_F(MainFormSearch, TypedTextsAreUsedAsTyped)
+{
+    OpenText("aa aa\nfood foo\n");
+    const auto replace = [&](const char* Search, const char* By, bool Enter) {
+        EXPECT_TRUE(WithModal<TTextReplaceDialog>("Replace1", [&](TTextReplaceDialog& d) {
+            TypeInto(d, "cbSearchText", Search);
+            TypeInto(d, "cbReplaceText", By);
+            if (Enter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            EXPECT_FALSE(d.isVisible()) << Search;
+            if (d.isVisible())
+                d.reject();
+        }));
+    };
+    replace("aa", "bb", true);
+    EXPECT_EQ(Text(), (TLines{"bb bb", "food foo"}));
+    replace("bb", "b", false);
+    EXPECT_EQ(Text(), (TLines{"b b", "food foo"}));
+    EXPECT_EQ(W().SearchState().LastReplaceTextHistory, "b\r\nbb");
+
+    struct Case {
+        const char* Typed;
+        bool CaseSensitive;
+        TPoint Found;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"food", false, {1, 2}},
+             {"foo", false, {1, 2}},   // the first match of "foo", not of "food" (from the history)
+             {"FOO", true, {1, 2}},    // the history's "foo" in another case is not taken either
+         }) {
+        Editor().SetCaretXY({1, 1});
+        EXPECT_TRUE(WithModal<TTextSearchDialog>("mnuFind", [&](TTextSearchDialog& d) {
+            d.SetSearchCaseSensitive(c.CaseSensitive);
+            TypeInto(d, "cbSearchText", c.Typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << c.Typed;
+            if (d.isVisible())
+                d.reject();
+        }));
+        EXPECT_EQ(W().SearchState().LastSearchText, c.Typed);
+        if (!c.CaseSensitive) {
+            EXPECT_EQ(SelStart(), c.Found) << c.Typed;
+            EXPECT_EQ(SelEnd(), (TPoint{c.Found.X + static_cast<int>(std::strlen(c.Typed)), c.Found.Y})) << c.Typed;
+        }
+    }
+    EXPECT_EQ(Messages(), TLines{"No more occurences of \"FOO\" found."});
+}
+
+// A search that finds nothing leaves no selection, whichever way the selection was made: the
+// caret stands at the selection's start after a backward search and at its end after a forward
+// one, and typing goes in there without replacing anything.
+TEST_F(MainFormSearch, AFailedSearchLeavesNoSelection)
+{
+    struct Case {
+        bool RightToLeft;
+        bool Backwards;
+        const char* Result;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {true, true, "012345X6789"},
+             {false, true, "012345X6789"},
+             {true, false, "0123456789X"},
+             {false, false, "0123456789X"},
+         }) {
+        if (Window)
+            Restart({Page("page.txt", "\n")});
+        else
+            OpenText("\n");
+        CodeEditWidget* widget = W().CurrentEditorWidget();
+        Type(Editor(), "0123456789");
+        // The four last digits, selected with Shift and the arrows from either side.
+        if (c.RightToLeft) {
+            QTest::keyClick(widget, Qt::Key_End);
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(widget, Qt::Key_Left, Qt::ShiftModifier);
+        } else {
+            Editor().SetCaretXY({7, 1});
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        ASSERT_EQ(Editor().SelText(), "6789");
+        Find("zzz", true, c.Backwards);
+        EXPECT_FALSE(Editor().SelAvail()) << c.RightToLeft << c.Backwards;
+        Type(Editor(), "X");
+        EXPECT_EQ(Text(), (TLines{c.Result})) << c.RightToLeft << c.Backwards;
+    }
+}
+
+// The windows with a dialog border keep the size of their form, and open in their place: Find and
+// Replace centred on the main window, Go to line and Options centred on the screen.
+TEST_F(MainFormSearch, DialogWindowsHaveAFixedSizeAndTheirPlace)
+{
+    OpenText("x\n");
+    W().showNormal();
+    W().setGeometry(40, 30, 500, 360);
+    QApplication::processEvents();
+    const QPoint screen = W().screen()->availableGeometry().center();
+    struct Case {
+        const char* Action;
+        QSize Size;
+        bool OnMainWindow;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"mnuFind", {342, 172}, true},
+             {"Replace1", {342, 200}, true},
+             {"GotoLine1", {190, 78}, false},
+             {"Options1", {592, 407}, false},
+         }) {
+        EXPECT_TRUE(WithModal<QDialog>(c.Action, [&](QDialog& d) {
+            EXPECT_EQ(d.minimumSize(), d.maximumSize()) << c.Action;
+            EXPECT_EQ(d.size(), d.minimumSize().expandedTo(c.Size)) << c.Action;
+            const QPoint want = c.OnMainWindow ? W().frameGeometry().center() : screen;
+            EXPECT_LE((d.frameGeometry().center() - want).manhattanLength(), 2)
+                << c.Action << " at " << d.frameGeometry().center().x() << "," << d.frameGeometry().center().y();
+            d.reject();
+        })) << c.Action;
+    }
 }
 
 // Replace with "Selected text only" replaces every match in the selection, without asking.

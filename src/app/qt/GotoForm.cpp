@@ -15,6 +15,8 @@ TfrmGoto* frmGoto = nullptr;
 TfrmGoto::TfrmGoto(QWidget* Parent) : QDialog(Parent), ui(std::make_unique<Ui::TfrmGoto>())
 {
     ui->setupUi(this);
+    // A dialog border: the window keeps the size of its form.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->Button1, &QPushButton::clicked, this, &TfrmGoto::Button1Click);
 }
@@ -48,8 +50,11 @@ void TfrmGoto::showEvent(QShowEvent* E)
 void TfrmGoto::FormShow()
 {
     // Centred on the screen, not on the main window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
     ui->SpinEdit1->setFocus();
     ui->SpinEdit1->selectAll();
 }

@@ -64,6 +64,8 @@ TfrmOptions::TfrmOptions(TfrmEditor& Owner) : QDialog(&Owner), ui(std::make_uniq
 {
     frmOptions = this;
     ui->setupUi(this);
+    // A dialog border: the window keeps the size of its form.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     SetupPreview();
     ConnectHandlers();
@@ -89,8 +91,11 @@ void TfrmOptions::showEvent(QShowEvent* E)
     QDialog::showEvent(E);
     // Centred on the screen, not on the main window.
     if (!E->spontaneous())
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
 }
 
 CodeEditWidget* TfrmOptions::PreviewWidget() const { return ui->HTMLPreview; }

@@ -9,6 +9,7 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget* Owner)
     : TTextSearchDialog(Owner, TOwnForm{}), ui(std::make_unique<Ui::TTextReplaceDialog>())
 {
     ui->setupUi(this);
+    UseTypedText(*ui->cbReplaceText);
     BindControls();
 }
 

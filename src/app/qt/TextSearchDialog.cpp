@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "app/SearchReplaceState.h"
@@ -29,6 +30,28 @@ void TTextSearchDialog::BindControls()
     cbSearchSelectedOnly = findChild<QCheckBox*>(QStringLiteral("cbSearchSelectedOnly"));
     rbSearchForward = findChild<QRadioButton*>(QStringLiteral("rbSearchForward"));
     rbSearchBackward = findChild<QRadioButton*>(QStringLiteral("rbSearchBackward"));
+    UseTypedText(*cbSearchText);
+    // A dialog border: the window keeps the size of its form.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
+}
+
+void TTextSearchDialog::UseTypedText(QComboBox& Combo)
+{
+    // An editable combo box completes what is typed from its items by default: "foo" would be
+    // searched as "food" from the history. The text searched for is exactly the one typed.
+    Combo.setCompleter(nullptr);
+}
+
+void TTextSearchDialog::showEvent(QShowEvent* E)
+{
+    QDialog::showEvent(E);
+    // Centred on the main window, whose window this dialog belongs to.
+    if (E->spontaneous() || !parentWidget())
+        return;
+    const QWidget* owner = parentWidget()->window();
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    move(frame.topLeft());
 }
 
 bool TTextSearchDialog::SearchBackwards() const { return rbSearchBackward->isChecked(); }

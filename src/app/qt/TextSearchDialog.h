@@ -43,15 +43,18 @@ public:
     static std::string ComboHistory(const QComboBox& Combo);
     static void SetComboHistory(QComboBox& Combo, const std::string& Value);
     static void MoveTextToHistoryTop(QComboBox& Combo);
+    // The combo box's text is used as typed, never completed from its items.
+    static void UseTypedText(QComboBox& Combo);
 
 protected:
     // For a derived dialog that sets up its own form, then calls BindControls.
     struct TOwnForm {};
     TTextSearchDialog(QWidget* Owner, TOwnForm);
-    // Finds the controls both dialogs share by their names.
+    // Finds the controls both dialogs share by their names, and gives the window its fixed size.
     void BindControls();
     // The histories to update when the dialog is closed with OK.
     virtual void MoveTextsToHistory();
+    void showEvent(QShowEvent* E) override;
 
 private:
     std::unique_ptr<Ui::TTextSearchDialog> ui;
