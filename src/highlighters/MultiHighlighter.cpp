@@ -53,7 +53,14 @@ void TgmScheme::SetEndExpr(const std::string& Value)
         FCollection->Changed();
 }
 
-void TgmScheme::SetHighlighter(TCustomHighlighter* Value) { FHighlighter = Value; }
+void TgmScheme::SetHighlighter(TCustomHighlighter* Value)
+{
+    if (Value == FHighlighter)
+        return;
+    FHighlighter = Value;
+    if (FCollection)
+        FCollection->HighlightersChanged();
+}
 
 // ---- TgmSchemes ---------------------------------------------------------------------------------
 
@@ -77,12 +84,14 @@ void TgmSchemes::Delete(int Index)
         return;
     FItems.erase(FItems.begin() + Index);
     Changed();
+    HighlightersChanged();
 }
 
 void TgmSchemes::Clear()
 {
     FItems.clear();
     Changed();
+    HighlightersChanged();
 }
 
 void TgmSchemes::Assign(const TgmSchemes& Source)
@@ -93,17 +102,78 @@ void TgmSchemes::Assign(const TgmSchemes& Source)
     for (const auto& item : Source.FItems)
         Add()->Assign(*item);
     Changed();
+    HighlightersChanged();
+}
+
+void TgmSchemes::HighlightersChanged()
+{
+    if (FOwner)
+        FOwner->WatchHighlighters();
 }
 
 // ---- TMultiHighlighter --------------------------------------------------------------------------
 
 TMultiHighlighter::TMultiHighlighter() : FSchemes(std::make_unique<TgmSchemes>(this)) {}
 
-TMultiHighlighter::~TMultiHighlighter() = default;
+TMultiHighlighter::~TMultiHighlighter()
+{
+    while (!FWatched.empty())
+        Unwatch(FWatched.back());
+}
 
 void TMultiHighlighter::SetDefaultHighlighter(TCustomHighlighter* Value)
 {
     FDefaultHighlighter = Value;
+    DropSession();
+    WatchHighlighters();
+}
+
+void TMultiHighlighter::WatchHighlighters()
+{
+    std::vector<TCustomHighlighter*> wanted;
+    const auto want = [&](TCustomHighlighter* H) {
+        if (H && H != this && std::find(wanted.begin(), wanted.end(), H) == wanted.end())
+            wanted.push_back(H);
+    };
+    want(FDefaultHighlighter);
+    for (int i = 0; i < FSchemes->Count(); ++i)
+        want(FSchemes->Items(i)->Highlighter());
+    for (size_t i = FWatched.size(); i-- > 0;)
+        if (std::find(wanted.begin(), wanted.end(), FWatched[i]) == wanted.end())
+            Unwatch(FWatched[i]);
+    for (TCustomHighlighter* h : wanted) {
+        if (std::find(FWatched.begin(), FWatched.end(), h) != FWatched.end())
+            continue;
+        h->HookAttributeChange(TNotifyEvent::Bind<&TMultiHighlighter::SubHighlighterChanged>(this));
+        h->AddFreeNotification(TNotifyEvent::Bind<&TMultiHighlighter::SubHighlighterDestroying>(this));
+        FWatched.push_back(h);
+    }
+}
+
+void TMultiHighlighter::Unwatch(TCustomHighlighter* H)
+{
+    H->UnhookAttributeChange(TNotifyEvent::Bind<&TMultiHighlighter::SubHighlighterChanged>(this));
+    H->RemoveFreeNotification(TNotifyEvent::Bind<&TMultiHighlighter::SubHighlighterDestroying>(this));
+    FWatched.erase(std::find(FWatched.begin(), FWatched.end(), H));
+}
+
+void TMultiHighlighter::SubHighlighterChanged(TObject*) { AttributeChanged(this); }
+
+void TMultiHighlighter::SubHighlighterDestroying(TObject* Sender)
+{
+    auto* gone = dynamic_cast<TCustomHighlighter*>(Sender);
+    if (!gone || std::find(FWatched.begin(), FWatched.end(), gone) == FWatched.end())
+        return;
+    Unwatch(gone);
+    // Nothing may go on handing text to a highlighter that is gone. The references are dropped
+    // directly: each of them is known not to be watched any more.
+    if (FDefaultHighlighter == gone)
+        FDefaultHighlighter = nullptr;
+    for (int i = 0; i < FSchemes->Count(); ++i) {
+        TgmScheme* scheme = FSchemes->Items(i);
+        if (scheme->Highlighter() == gone)
+            scheme->FHighlighter = nullptr;
+    }
     DropSession();
 }
 

@@ -41,6 +41,9 @@ public:
     TgmSchemes* Collection() const { return FCollection; }
 
 private:
+    // Drops the highlighter when it is destroyed.
+    friend class TMultiHighlighter;
+
     TgmSchemes* FCollection;
     std::string FEndExpr;
     std::string FStartExpr;
@@ -71,6 +74,8 @@ public:
     // known to be stale.
     uint64_t Version() const { return FVersion; }
     void Changed() { ++FVersion; }
+    // The owner follows the attribute changes of the highlighters the schemes name.
+    void HighlightersChanged();
 
 private:
     TMultiHighlighter* FOwner;
@@ -109,6 +114,12 @@ public:
     void SetSchemes(const TgmSchemes& Value) { FSchemes->Assign(Value); }
     TCustomHighlighter* DefaultHighlighter() const { return FDefaultHighlighter; }
     void SetDefaultHighlighter(TCustomHighlighter* Value);
+    // The tokens it hands out carry the attributes of the default and the scheme highlighters, so
+    // a change of any of their attributes is a change of this highlighter's colours: it is passed
+    // on to this highlighter's own subscribers (the editors that paint with it). Called whenever
+    // the highlighters it refers to change. A highlighter it refers to that is destroyed is no
+    // longer referred to.
+    void WatchHighlighters();
 
     // It has no attributes of its own.
     THighlighterAttributes* DefaultAttribute(int /*Index*/) const override { return nullptr; }
@@ -143,6 +154,10 @@ public:
     int CurrentScheme() const;
 
 private:
+    void SubHighlighterChanged(TObject* Sender);
+    void SubHighlighterDestroying(TObject* Sender);
+    void Unwatch(TCustomHighlighter* H);
+
     // A scheme's expressions, compiled once for as long as the schemes do not change.
     struct TCompiled {
         std::unique_ptr<TRegexEngine> Engine;
@@ -218,6 +233,8 @@ private:
     }
 
     std::unique_ptr<TgmSchemes> FSchemes;
+    // The highlighters whose attribute changes and destruction it follows, each once.
+    std::vector<TCustomHighlighter*> FWatched;
     int FCurrentScheme = -1;
     std::string FLine;
     size_t FLineEnd = 0;  // the line's text for the highlighters ends at its first NUL

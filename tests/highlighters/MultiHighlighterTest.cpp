@@ -574,3 +574,89 @@ TEST(MultiHighlighter, MarkersEqualThePlainSearch)
         }
     }
 }
+
+// The editors that paint with the multi-language highlighter subscribe to its attribute changes,
+// and the attributes its tokens carry are those of the highlighters it hands text to: a change of
+// any of theirs reaches its subscribers once, from the highlighters it refers to now only, and
+// a highlighter destroyed before it is no longer referred to (nor unsubscribed from at its end).
+TEST(MultiHighlighter, PassesOnTheAttributeChangesOfItsHighlighters)
+{
+    struct TCounter {
+        int Count = 0;
+        void Changed(TObject*) { ++Count; }
+    };
+    TCounter counter;
+    const TNotifyEvent hook = TNotifyEvent::Bind<&TCounter::Changed>(&counter);
+    THTMLHighlighter html, otherHtml;
+    TJScriptHighlighter js;
+    TCssHighlighter css;
+    {
+        TMultiHighlighter multi;
+        multi.HookAttributeChange(hook);
+        multi.SetDefaultHighlighter(&html);
+        TgmScheme* script = multi.Schemes().Add();
+        script->SetHighlighter(&js);
+        multi.Schemes().Add()->SetHighlighter(&js);  // named twice, passed on once
+
+        struct Case {
+            const char* Change;
+            THighlighterAttributes* Attribute;
+            int Calls;
+        };
+        for (const Case& c : std::initializer_list<Case>{
+                 {"default highlighter", html.KeyAttri(), 1},
+                 {"scheme highlighter", js.KeyAttri(), 1},
+                 {"a highlighter not referred to", css.KeyAttri(), 0},
+             }) {
+            counter.Count = 0;
+            c.Attribute->SetForeground(c.Attribute->Foreground() == clRed ? clBlue : clRed);
+            EXPECT_EQ(counter.Count, c.Calls) << c.Change;
+        }
+        // A marker's attribute is no highlighter's attribute.
+        counter.Count = 0;
+        script->MarkerAttri()->SetForeground(clRed);
+        EXPECT_EQ(counter.Count, 0);
+
+        // Replaced highlighters are followed no more; their successors are.
+        multi.SetDefaultHighlighter(&otherHtml);
+        multi.Schemes().Clear();
+        multi.Schemes().Add()->SetHighlighter(&css);
+        counter.Count = 0;
+        html.KeyAttri()->SetForeground(clGreen);
+        js.KeyAttri()->SetForeground(clGreen);
+        EXPECT_EQ(counter.Count, 0);
+        otherHtml.KeyAttri()->SetForeground(clGreen);
+        css.KeyAttri()->SetForeground(clGreen);
+        EXPECT_EQ(counter.Count, 2);
+
+        // A copy of the schemes refers to the same highlighters and follows them.
+        TMultiHighlighter copy;
+        copy.HookAttributeChange(hook);
+        copy.SetSchemes(multi.Schemes());
+        counter.Count = 0;
+        css.KeyAttri()->SetForeground(clNavy);
+        EXPECT_EQ(counter.Count, 2);
+    }
+    // Gone: nothing is passed on any more.
+    counter.Count = 0;
+    otherHtml.KeyAttri()->SetForeground(clNavy);
+    EXPECT_EQ(counter.Count, 0);
+
+    // The page highlighter's own language highlighters go before it (they are its members).
+    auto page = std::make_unique<TPageHighlighter>();
+    page->HookAttributeChange(hook);
+    counter.Count = 0;
+    page->HTMLHighlighter().KeyAttri()->SetStyle(fsItalic);
+    page->CssHighlighter().KeyAttri()->SetStyle(fsItalic);
+    EXPECT_EQ(counter.Count, 2);
+    page.reset();
+
+    // A highlighter destroyed first is dropped from where it was named.
+    auto shortLived = std::make_unique<TJScriptHighlighter>();
+    TMultiHighlighter multi;
+    multi.SetDefaultHighlighter(shortLived.get());
+    multi.Schemes().Add()->SetHighlighter(shortLived.get());
+    shortLived.reset();
+    EXPECT_EQ(multi.DefaultHighlighter(), nullptr);
+    EXPECT_EQ(multi.Schemes().Items(0)->Highlighter(), nullptr);
+}
