@@ -170,3 +170,53 @@ TEST_F(CanvasFixture, RestoreDCTakesBackTheSavedState)
     EXPECT_EQ(FImage, before);
     fonts.DeleteFont(bold);
 }
+
+// Underline and strike-out are drawn as a line through every cell of the text, blanks included, in
+// the text colour: below the letters' baseline for an underline, across their middle for a
+// strike-out. Bold and italic draw no line.
+TEST_F(CanvasFixture, UnderlineAndStrikeOutRunThroughEveryCell)
+{
+    QtFontBackend& fonts = *QtFontBackend::Installed();
+    TFont font;
+    font.SetName("Courier New");
+    font.SetSize(10);
+    const int cell = FAdvance + 2;
+    const int advances[] = {cell, cell, cell, cell};
+    const int ascent = fonts.DrawFont(FFont)->Ascent;
+    // The rows of the 40-pixel image with ink across all four cells of "    ".
+    const auto inkedRows = [&](TFontStyles Style) {
+        const TFontHandle handle = fonts.CreateFont(font, Style);
+        FImage.fill(Qt::white);
+        Paint([&](QtCanvas& c) {
+            c.SelectFont(handle);
+            c.SetTextColor(0x0000FF);
+            c.ExtTextOut(10, 5, 0, nullptr, "    ", advances);
+        });
+        fonts.DeleteFont(handle);
+        std::vector<int> rows;
+        for (int y = 0; y < FImage.height(); ++y) {
+            bool across = true;
+            for (int x = 10; x < 10 + 4 * cell && across; ++x)
+                across = FImage.pixel(x, y) == qRgb(255, 0, 0);
+            if (across)
+                rows.push_back(y);
+            // Nothing left of the text or right of its last cell.
+            EXPECT_EQ(FImage.pixel(9, y), qRgb(255, 255, 255)) << int(Style) << " row " << y;
+            EXPECT_EQ(FImage.pixel(10 + 4 * cell, y), qRgb(255, 255, 255)) << int(Style) << " row " << y;
+        }
+        return rows;
+    };
+    const int baseline = 5 + ascent;
+    for (const TFontStyles style : {TFontStyles(0), TFontStyles(fsBold), TFontStyles(fsItalic)})
+        EXPECT_TRUE(inkedRows(style).empty()) << int(style);
+    const std::vector<int> under = inkedRows(fsUnderline);
+    ASSERT_FALSE(under.empty());
+    EXPECT_GE(under.front(), baseline);
+    EXPECT_LT(under.back(), baseline + 8);
+    const std::vector<int> strike = inkedRows(fsStrikeOut);
+    ASSERT_FALSE(strike.empty());
+    EXPECT_LT(strike.back(), baseline);
+    EXPECT_GT(strike.front(), 5 + ascent / 4);
+    const std::vector<int> both = inkedRows(fsUnderline | fsStrikeOut | fsBold);
+    EXPECT_EQ(both.size(), under.size() + strike.size());
+}

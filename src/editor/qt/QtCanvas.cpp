@@ -86,10 +86,15 @@ int QtCanvas::DrawGlyphs(int X, int Y, std::string_view Text, const int* Advance
         run.setRawFont(font->Raw);
         run.setGlyphIndexes(FGlyphs);
         run.setPositions(FPositions);
-        run.setUnderline(font->Font.underline());
-        run.setStrikeOut(font->Font.strikeOut());
         FPainter.drawGlyphRun(QPointF(0, 0), run);
     }
+    // The lines go through every cell of the text, blanks included, as the text's own cells place
+    // them (a glyph run would measure them with the font's widths).
+    const int base = static_cast<int>(baseline);
+    if (font->Font.underline())
+        FPainter.fillRect(QRect(X, base + font->UnderlineTop, x - X, font->LineWidth), FTextColor);
+    if (font->Font.strikeOut())
+        FPainter.fillRect(QRect(X, base + font->StrikeOutTop, x - X, font->LineWidth), FTextColor);
     if (!FNulCells.isEmpty()) {
         // A hollow box over the height of a small letter, kept off both sides of its cell so that
         // two NULs in a row show as two boxes.

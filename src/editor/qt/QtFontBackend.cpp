@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/qt/QtText.h"
@@ -186,6 +187,10 @@ const QtFontBackend::TDrawFont* QtFontBackend::DrawFont(TFontHandle Font)
         d->Raw = QRawFont::fromFont(e.Font);
         const QFontMetrics fm(e.Font);
         d->Ascent = fm.ascent();
+        d->LineWidth = std::max(1, fm.lineWidth());
+        // The underline stays inside the character cell, which ends with the font's descent.
+        d->UnderlineTop = std::min(std::max(1, fm.underlinePos()), std::max(0, fm.descent() - d->LineWidth));
+        d->StrikeOutTop = -std::max(1, fm.strikeOutPos());
         QString all;
         all.resize(256);
         for (int i = 0; i < 256; ++i)

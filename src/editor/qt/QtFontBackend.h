@@ -20,6 +20,11 @@ public:
         QFont Font;
         QRawFont Raw;
         int Ascent = 0;
+        // The lines of an underlined or struck-out font: their top, counted down from the
+        // baseline (negative above it), and their thickness.
+        int UnderlineTop = 0;
+        int StrikeOutTop = 0;
+        int LineWidth = 1;
         std::array<quint32, 256> Glyphs{};
         std::array<int, 256> Advances{};
     };
