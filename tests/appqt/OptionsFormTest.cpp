@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -199,6 +201,33 @@ protected:
         return reg.ReadInteger(Value);
     }
     static bool ColoursStored() { return Registry(RegistryRoot::CurrentUser).KeyExists(HighlighterColorsKey()); }
+    // What Widget's window holds of it: the pixels as last painted, not painted afresh, so that a
+    // change nobody repainted for does not show.
+    static QImage Shown(QWidget* Widget)
+    {
+        QApplication::processEvents();
+        const QPoint at = Widget->mapTo(Widget->window(), QPoint(0, 0));
+        return Widget->screen()
+            ->grabWindow(Widget->window()->winId(), at.x(), at.y(), Widget->width(), Widget->height())
+            .toImage();
+    }
+    // The rows of line Line (1-based, from the line's top) on which Cols cells from column FirstCol
+    // are all of Colour: a line drawn under or through their text.
+    static std::vector<int> LinedRows(const QImage& Image, const TCustomCodeEdit& Edit, int Line, int FirstCol, int Cols,
+                                      QRgb Colour)
+    {
+        std::vector<int> rows;
+        const int top = (Line - Edit.TopLine()) * Edit.LineHeight();
+        const int left = Edit.TextOriginX() + (FirstCol - 1) * Edit.CellWidth();
+        for (int y = 0; y < Edit.LineHeight(); ++y) {
+            bool lined = true;
+            for (int x = left; x < left + Cols * Edit.CellWidth() && lined; ++x)
+                lined = Image.pixel(x, top + y) == Colour;
+            if (lined)
+                rows.push_back(y);
+        }
+        return rows;
+    }
     static std::string IniBytes() { return FileExists(IniName()) ? ReadFileBytes(IniName()) : "<none>"; }
 
     std::unique_ptr<TfrmOptions> Form;
@@ -692,11 +721,12 @@ TEST_F(OptionsForm, LiveChangesShowInThePreview)
     EXPECT_EQ(IniBytes(), "<none>");
 }
 
-// The font dialog lists fixed-pitch fonts only and starts from the font it gave last; the preview
-// takes the chosen font, the label names it, and the preview gets the focus.
+// The font dialog lists fixed-pitch fonts only and starts from the preview's font (the editors'
+// font); the preview takes the chosen font, the label names it, and the preview gets the focus.
 TEST_F(OptionsForm, TheFontDialogSetsThePreviewsFont)
 {
     Open();
+    const TFont shown = Form->Preview().Font();
     TFont chosen;
     chosen.SetName("Liberation Mono");
     chosen.SetSize(12);
@@ -710,9 +740,65 @@ TEST_F(OptionsForm, TheFontDialogSetsThePreviewsFont)
     EXPECT_EQ(Form->Preview().Font().Name(), "Liberation Mono");
     ASSERT_EQ(Dialogs.FontRequests.size(), 2u);
     EXPECT_TRUE(Dialogs.FontRequests[0].FixedPitchOnly);
+    EXPECT_TRUE(Dialogs.FontRequests[0].Initial.SameAs(shown)) << Dialogs.FontRequests[0].Initial.Name();
     EXPECT_EQ(Dialogs.FontRequests[1].Initial.Name(), "Liberation Mono");
     Click(*Form, "btnOk");
     EXPECT_EQ(Ini("Options", "EditorFont"), "Liberation Mono,clWindowText,12,d,");
+}
+
+// The font dialog starts from the stored editor font, face, size and style; chosen again as it
+// was, nothing of the settings changes.
+TEST_F(OptionsForm, TheFontDialogStartsFromTheStoredFont)
+{
+    WriteIni(FullSettings);
+    Open();
+    const TFont stored = Form->Preview().Font();
+    Dialogs.FontAnswers.push_back(stored);
+    Click(*Form, "btnFont");
+    ASSERT_EQ(Dialogs.FontRequests.size(), 1u);
+    const TFont& initial = Dialogs.FontRequests[0].Initial;
+    EXPECT_EQ(initial.Name(), "Liberation Mono");
+    EXPECT_EQ(initial.Size(), 12);
+    EXPECT_EQ(initial.Style(), fsBold);
+    Click(*Form, "btnOk");
+    EXPECT_EQ(IniBytes(), FullSettings);
+}
+
+// With line numbers on, the narrowest gutter applies to the width typed once it is committed (by
+// Enter, or by leaving the box for Ok), not to each keystroke: 60 and 70 stay, 30 and 5 become 56.
+TEST_F(OptionsForm, AGutterWidthTypedWithLineNumbersIsRuledWhenCommitted)
+{
+    struct Case {
+        const char* Typed;
+        bool Enter;
+        int Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"70", true, 70},
+             {"60", false, 60},
+             {"100", true, 100},
+             {"30", true, 56},
+             {"5", false, 56},
+         }) {
+        WriteIni("[Options]\r\nLineNumbers=1\r\nGutterWidth=56\r\n");
+        RunOptions([&](TfrmOptions& F) {
+            C<QTabWidget>(F, "PageControl1")->setCurrentWidget(C<QWidget>(F, "tbshtEditor"));
+            C<QTabWidget>(F, "pgctlSettings")->setCurrentWidget(C<QWidget>(F, "tbshtGutter"));
+            auto* width = C<QSpinBox>(F, "inpGutterWidth");
+            F.activateWindow();
+            width->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([width] { return width->hasFocus(); }));
+            width->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), c.Typed);
+            EXPECT_EQ(width->text().toStdString(), c.Typed);
+            if (c.Enter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // also Ok, the default button
+            else
+                QTest::mouseClick(C<QPushButton>(F, "btnOk"), Qt::LeftButton);
+        });
+        EXPECT_EQ(Ini("Options", "GutterWidth"), std::to_string(c.Want)) << c.Typed;
+        EXPECT_EQ(Ini("Options", "LineNumbers"), "1") << c.Typed;
+    }
 }
 
 // ---- the completion list -------------------------------------------------------------------------
@@ -836,6 +922,111 @@ TEST_F(OptionsForm, CancelWithADocumentOpenBringsTheStoredColoursBack)
     });
     EXPECT_EQ(Attr("Value").Foreground(), clFuchsia);
     EXPECT_EQ(Stored("Value", "Foreground"), clFuchsia);
+}
+
+// A page open behind the dialog shows each change at once, as it is painted (the page highlighter
+// passes on the HTML highlighter's changes), and gets its look back when the dialog is left by
+// Cancel or Escape: with stored colours and at first start, when there are none to load again.
+// Nothing is stored then, and an untouched OK later stores the colours the page had all along.
+TEST_F(OptionsForm, ADocumentBehindTheDialogFollowsEachChangeAndCancelTakesItBack)
+{
+    TestSandbox::WriteFile(SchemesName, "[Schemes]\r\nCount=1\r\n[Scheme1]\r\nTitle=Night\r\n"
+                                        "EditorBackground=8388608\r\nvaluefg=11\r\n");
+    Start({Page("page.html", "<html>\r\n<body bgcolor=\"white\">\r\n<p>Text &amp; more</p>\r\n</body>\r\n</html>\r\n")});
+    // The page below its first line, where the caret stands and shows or not as the focus comes
+    // and goes.
+    Editor().SetCaretXY({1, 1});
+    const auto page = [&] {
+        const QImage shown = Shown(W().CurrentEditorWidget()->viewport());
+        const int top = Editor().LineHeight();
+        return shown.copy(0, top, shown.width(), shown.height() - top);
+    };
+    const TColor valueForeground = Attr("Value").Foreground();
+    struct Case {
+        const char* Change;
+        std::function<void(TfrmOptions&)> Make;
+    };
+    const Case changes[] = {
+        {"text colour",
+         [&](TfrmOptions& F) {
+             SelectAttribute(F, "Value");
+             ClickCell(C<TKIVColorGrid>(F, "cgAttrib"), 9, Qt::LeftButton);
+         }},
+        {"style", [&](TfrmOptions& F) {
+             SelectAttribute(F, "Reserved word");
+             Click(F, "cbStyleUnderline");
+         }},
+        {"background", [&](TfrmOptions& F) { ClickCell(C<TKIVColorGrid>(F, "cgEditorBackground"), 4, Qt::RightButton); }},
+        {"scheme", [&](TfrmOptions& F) { ChooseScheme(F, "Night"); }},
+    };
+    for (const bool stored : {false, true}) {
+        for (const Case& c : changes) {
+            Registry(RegistryRoot::CurrentUser).DeleteKey(HighlighterColorsKey());
+            if (stored)
+                RunOptions([&](TfrmOptions& F) { Click(F, "btnOk"); });
+            const QImage before = page();
+            RunOptions([&](TfrmOptions& F) {
+                c.Make(F);
+                EXPECT_NE(page(), before) << c.Change << (stored ? " stored" : " first start");
+                if (stored)
+                    QTest::keyClick(&F, Qt::Key_Escape);
+                else
+                    Click(F, "btnCancel");
+            });
+            EXPECT_EQ(page(), before) << c.Change << (stored ? " stored" : " first start");
+            EXPECT_EQ(ColoursStored(), stored) << c.Change;
+        }
+    }
+    Registry(RegistryRoot::CurrentUser).DeleteKey(HighlighterColorsKey());
+    RunOptions([&](TfrmOptions& F) {
+        changes[0].Make(F);
+        Click(F, "btnCancel");
+    });
+    RunOptions([&](TfrmOptions& F) { Click(F, "btnOk"); });
+    EXPECT_EQ(Stored("Value", "Foreground"), valueForeground);
+}
+
+// Underline and strike-out are drawn: a line in the text's colour through every cell of the tag's
+// name, under the letters or across them, in the preview and in the page behind the dialog alike.
+TEST_F(OptionsForm, UnderlineAndStrikeOutAreDrawnInThePreviewAndTheDocuments)
+{
+    Start({Page("page.html", "<html>\r\n<body>\r\n</body>\r\n</html>\r\n")});
+    RunOptions([&](TfrmOptions& F) {
+        C<QTabWidget>(F, "PageControl1")->setCurrentWidget(C<QWidget>(F, "tbshtEditor"));
+        C<QTabWidget>(F, "pgctlSettings")->setCurrentWidget(C<QWidget>(F, "tbshtTags"));
+        SelectAttribute(F, "Reserved word");
+        ClickCell(C<TKIVColorGrid>(F, "cgAttrib"), 9, Qt::LeftButton);  // red
+        const QRgb red = qRgb(255, 0, 0);
+        struct TView {
+            const char* Name;
+            QWidget* Widget;
+            const TCustomCodeEdit* Edit;
+        };
+        const TView views[] = {
+            {"preview", F.PreviewWidget()->viewport(), &F.Preview()},
+            {"document", W().CurrentEditorWidget()->viewport(), &Editor()},
+        };
+        // Line 1 of both is <HTML> or <html>: the name takes columns 2 to 5.
+        const auto rows = [&](const TView& v) { return LinedRows(Shown(v.Widget), *v.Edit, 1, 2, 4, red); };
+        for (const TView& v : views)
+            EXPECT_TRUE(rows(v).empty()) << v.Name;
+        Click(F, "cbStyleUnderline");
+        std::vector<std::vector<int>> under;
+        for (const TView& v : views) {
+            under.push_back(rows(v));
+            ASSERT_FALSE(under.back().empty()) << v.Name;
+            EXPECT_GT(under.back().front(), v.Edit->LineHeight() / 2) << v.Name;
+        }
+        Click(F, "cbStyleUnderline");
+        Click(F, "cbStyleStrikeOut");
+        for (size_t i = 0; i < std::size(views); ++i) {
+            const std::vector<int> strike = rows(views[i]);
+            ASSERT_FALSE(strike.empty()) << views[i].Name;
+            EXPECT_LT(strike.back(), under[i].front()) << views[i].Name;
+            EXPECT_GT(strike.front(), views[i].Edit->LineHeight() / 4) << views[i].Name;
+        }
+        Click(F, "btnCancel");
+    });
 }
 
 // ---- colour schemes --------------------------------------------------------------------------

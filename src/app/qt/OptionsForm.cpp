@@ -128,6 +128,10 @@ void TfrmOptions::ConnectHandlers()
     bind(ui->inpRightEdge, &QSpinBox::valueChanged, &TfrmOptions::inpRightEdgeChange);
     bind(ui->cgEditorBackground, &TKIVColorGrid::Change, &TfrmOptions::cgEditorBackgroundChange);
     bind(ui->cgGutterColor, &TKIVColorGrid::Change, &TfrmOptions::cgGutterColorChange);
+    // The narrowest gutter for line numbers applies to the width the user settles on (Enter, the
+    // arrows, leaving the box), not to each keystroke: typing 70 passes through 7, which would
+    // become 56 at once.
+    ui->inpGutterWidth->setKeyboardTracking(false);
     bind(ui->inpGutterWidth, &QSpinBox::valueChanged, &TfrmOptions::inpGutterWidthChange);
     bind(ui->cbxLineNumbers, &QCheckBox::toggled, &TfrmOptions::cbxLineNumbersClick);
     bind(ui->cgSelection, &TKIVColorGrid::Change, &TfrmOptions::cgSelectionChange);
@@ -288,16 +292,29 @@ void TfrmOptions::btnOkClick()
 
 void TfrmOptions::btnCancelClick() { reject(); }
 
+void TfrmOptions::done(int Result)
+{
+    if (Result != QDialog::Accepted) {
+        // Every open document shows the attributes at once, so they must not keep what was only
+        // tried here; each one put back repaints the documents.
+        if (const TCustomHighlighter* highlighter = PreviewHighlighter())
+            for (size_t i = 0; i < FAttributesAtOpening.size(); ++i)
+                if (THighlighterAttributes* attr = highlighter->Attribute(static_cast<int>(i)))
+                    attr->Assign(*FAttributesAtOpening[i]);
+    }
+    QDialog::done(Result);
+}
+
 void TfrmOptions::btnAssociateClick() { FOwner.AssociateFileTypes(true); }
 
 // ---- live changes on the Editor page -----------------------------------------------------------
 
 void TfrmOptions::btnFontClick()
 {
-    const std::optional<TFont> chosen = Dialogs().ChooseFont(FFontDialogFont, true);
+    // The dialog starts from the font the editors use now, so that OK without a choice keeps it.
+    const std::optional<TFont> chosen = Dialogs().ChooseFont(Preview().Font(), true);
     if (!chosen)
         return;
-    FFontDialogFont = *chosen;
     Preview().SetFont(*chosen);
     ui->lblEditorFont->setText(ToQString(SCurrentFont + chosen->Name()));
     PreviewWidget()->setFocus();
@@ -354,6 +371,12 @@ void TfrmOptions::FillPreview()
     try {
         html.LoadFromRegistry(RegistryRoot::CurrentUser, HighlighterColorsKey());
     } catch (const Exception&) {
+    }
+    FAttributesAtOpening.clear();
+    for (int i = 0; i < html.AttrCount(); ++i) {
+        const THighlighterAttributes& attr = *html.Attribute(i);
+        FAttributesAtOpening.push_back(std::make_unique<THighlighterAttributes>(attr.Name()));
+        FAttributesAtOpening.back()->Assign(attr);
     }
     try {
         FillAttributeList();

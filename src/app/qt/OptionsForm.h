@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 class TCustomCodeEdit;
 class TCustomHighlighter;
 class TfrmEditor;
+class THighlighterAttributes;
 class TKIVColorGrid;
 namespace Ui {
 class TfrmOptions;
@@ -30,7 +31,7 @@ class TfrmOptions;
 // Every value lives in a control or in the preview until OK writes the settings file and stores
 // the highlighter's colours in the registry; Cancel writes nothing. The attributes edited are the
 // main window's own HTML highlighter's, so a change shows at once in the preview and in every open
-// document, and stays in memory after a Cancel until the colours are next loaded from the registry.
+// document; a Cancel takes it back.
 // Showing stored values runs none of the live handlers.
 //
 // The dialog is shown modally by the main window's Options item and freed when it closes; the
@@ -93,6 +94,9 @@ public:
     void Delete1Click();
     void lvButtonsDblClick();
 
+    // Closing the dialog any other way than with OK takes the attribute changes back.
+    void done(int Result) override;
+
 protected:
     void showEvent(QShowEvent* E) override;
 
@@ -134,8 +138,9 @@ private:
 
     std::unique_ptr<Ui::TfrmOptions> ui;
     TfrmEditor& FOwner;
-    // The font dialog starts from the font it gave last.
-    TFont FFontDialogFont;
+    // The highlighter's attributes as the dialog found them, which a Cancel puts back: without
+    // stored colours (at first start) nothing else would.
+    std::vector<std::unique_ptr<THighlighterAttributes>> FAttributesAtOpening;
 };
 
 // The Options dialog while it is open; none otherwise.

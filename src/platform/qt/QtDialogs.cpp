@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -164,12 +165,23 @@ std::optional<TFont> QtDialogs::ChooseFont(const TFont& Initial, bool FixedPitch
     initial.setItalic(Initial.Style() & fsItalic);
     initial.setUnderline(Initial.Style() & fsUnderline);
     initial.setStrikeOut(Initial.Style() & fsStrikeOut);
+    // The dialog lists the faces that are installed; a name the desktop knows only as another
+    // face's alias ("Courier New" for a metric twin) is not among them, and the dialog would open
+    // on the first face and style of its list. It opens on the face and style that are drawn.
+    const QFontInfo drawn(initial);
+    initial.setFamily(drawn.family());
+    initial.setStyleName(drawn.styleName());
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, initial, Parent(), QString(),
                                               FixedPitchOnly ? QFontDialog::MonospacedFonts
                                                              : QFontDialog::FontDialogOptions());
     if (!ok)
         return std::nullopt;
+    // Nothing chosen: the font stays as it was given, under its own name.
+    if (chosen.family() == initial.family() && chosen.pointSize() == initial.pointSize() &&
+        chosen.bold() == initial.bold() && chosen.italic() == initial.italic() &&
+        chosen.underline() == initial.underline() && chosen.strikeOut() == initial.strikeOut())
+        return Initial;
     TFont font(Initial);
     font.SetName(FromQString(chosen.family()));
     if (chosen.pointSize() > 0)
