@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -67,7 +68,16 @@ protected:
             pages.push_back(FromQString(PageList()->item(i)->text()));
         return pages;
     }
-    int SelectedPage() { return PageList()->currentRow(); }
+    // The page the user picked: the selected one, which is also the current one.
+    int SelectedPage()
+    {
+        const QList<QListWidgetItem*> selected = PageList()->selectedItems();
+        const int row = selected.isEmpty() ? -1 : PageList()->row(selected.first());
+        if (row >= 0) {
+            EXPECT_EQ(PageList()->currentRow(), row);
+        }
+        return row;
+    }
     void SelectPage(int Index)
     {
         PageList()->setCurrentRow(Index);
@@ -197,6 +207,49 @@ TEST_F(ComponentsPage, LoadingListsThePagesAndTheFirstPagesButtons)
     EXPECT_EQ(ButtonList()->topLevelItem(0)->icon(0).cacheKey(), W().UserPaletteImages().back().cacheKey());
     EXPECT_EQ(ButtonList()->columnWidth(1), 220);
     EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+// With a single page, giving the page list the keyboard focus makes that page current but picks
+// nothing: it is not shown selected, no buttons are listed and nothing acts on it. Picking it with
+// the keyboard shows it selected, lists its buttons and lets Rename and Delete act on it.
+TEST_F(ComponentsPage, TheKeyboardFocusAlonePicksNoPage)
+{
+    WritePaletteFile("[Only]\r\nButton1=o\r\nCode1=<o>\r\nIcon1=*x\r\n");
+    Open();
+    Form->activateWindow();
+    PageList()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PageList()->hasFocus(); }));
+    EXPECT_EQ(PageList()->currentRow(), 0) << "the focus stands on the page";
+    EXPECT_FALSE(PageList()->item(0)->isSelected());
+    EXPECT_EQ(SelectedPage(), -1);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(PageMenu(), "pmnuPagesAdd");
+    EXPECT_EQ(ButtonMenu(), "");
+    // Delete, were it triggered anyway, asks about nothing and removes nothing.
+    Form->pmnuPagesDeleteClick();
+    EXPECT_EQ(Pages(), TNames{"Only"});
+    EXPECT_TRUE(Dialogs.Calls().empty());
+
+    QTest::keyClick(PageList(), Qt::Key_Space);
+    EXPECT_TRUE(PageList()->item(0)->isSelected());
+    EXPECT_EQ(SelectedPage(), 0);
+    EXPECT_EQ(Rows(), (TRows{{"o", "<o>", "*x"}}));
+    EXPECT_EQ(PageMenu(), "pmnuPagesRename pmnuPagesAdd pmnuPagesDelete");
+    // The focus on the button list alone picks no button either.
+    ButtonList()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ButtonList()->hasFocus(); }));
+    EXPECT_EQ(ButtonMenu(), "Add1");
+}
+
+// The note at the bottom takes the height of its line; the lists get the rest of the page.
+TEST_F(ComponentsPage, TheNoteLeavesThePageToTheLists)
+{
+    Open();
+    const auto* note = C<QWidget>("pnlComponentsNote");
+    const auto* page = C<QWidget>("tbshtComponents");
+    EXPECT_LE(note->height(), note->sizeHint().height());
+    EXPECT_GE(PageList()->height(), page->height() - note->height() - 30);
+    EXPECT_EQ(ButtonList()->height(), PageList()->height());
 }
 
 // A new button starts as a credit link with the program's first icon; Ok appends it to the selected

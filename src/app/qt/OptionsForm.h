@@ -122,7 +122,11 @@ private:
     // The Components page.
     void ConnectComponentsPage();
     std::vector<std::string> ListedPages() const;
+    // The page and the button the user picked: the selected ones (none while nothing is selected,
+    // whatever item the keyboard focus stands on).
+    int SelectedPageIndex() const;
     std::string SelectedPage() const;
+    QTreeWidgetItem* SelectedButton() const;
     std::vector<TPaletteButton> ListedButtons() const;
     void ShowButton(QTreeWidgetItem* Item, const TPaletteButton& Button);
     // Runs the item editor on Button; false when it was cancelled.

@@ -70,7 +70,9 @@ void TfrmOptions::ConnectComponentsPage()
     bind(ui->Add1, &TfrmOptions::Add1Click);
     bind(ui->Delete1, &TfrmOptions::Delete1Click);
 
-    connect(ui->lbxPages, &QListWidget::currentRowChanged, this, [this] { Guard([&] { lbxPagesClick(); }); });
+    // A page is picked by selecting it (a click, the arrow keys). The keyboard focus alone makes the
+    // first page current without selecting it; that page is not picked, and nothing acts on it.
+    connect(ui->lbxPages, &QListWidget::itemSelectionChanged, this, [this] { Guard([&] { lbxPagesClick(); }); });
     connect(ui->lbxPages, &QListWidget::itemDoubleClicked, this, [this] { Guard([&] { lbxPagesDblClick(); }); });
     connect(ui->lvButtons, &QTreeWidget::itemDoubleClicked, this, [this] { Guard([&] { lvButtonsDblClick(); }); });
     connect(ui->lbxPages, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
@@ -99,10 +101,22 @@ std::vector<std::string> TfrmOptions::ListedPages() const
     return pages;
 }
 
+int TfrmOptions::SelectedPageIndex() const
+{
+    const QList<QListWidgetItem*> selected = ui->lbxPages->selectedItems();
+    return selected.isEmpty() ? -1 : ui->lbxPages->row(selected.first());
+}
+
 std::string TfrmOptions::SelectedPage() const
 {
-    const QListWidgetItem* item = ui->lbxPages->currentItem();
-    return item ? FromQString(item->text()) : std::string();
+    const int index = SelectedPageIndex();
+    return index >= 0 ? FromQString(ui->lbxPages->item(index)->text()) : std::string();
+}
+
+QTreeWidgetItem* TfrmOptions::SelectedButton() const
+{
+    const QList<QTreeWidgetItem*> selected = ui->lvButtons->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 std::vector<TPaletteButton> TfrmOptions::ListedButtons() const
@@ -131,7 +145,7 @@ void TfrmOptions::SelectPage(int Index)
 {
     {
         const QSignalBlocker block(ui->lbxPages);
-        ui->lbxPages->setCurrentRow(Index);
+        ui->lbxPages->setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
     }
     lbxPagesClick();
 }
@@ -148,7 +162,6 @@ void TfrmOptions::LoadComponentPages()
         ui->lbxPages->clear();
         for (const std::string& page : pages)
             ui->lbxPages->addItem(ToQString(page));
-        ui->lbxPages->setCurrentRow(-1);
     }
     // The button list shows the selected page's buttons, or none while no page is selected.
     ui->lvButtons->clear();
@@ -158,9 +171,11 @@ void TfrmOptions::LoadComponentPages()
 
 void TfrmOptions::lbxPagesClick()
 {
-    if (ui->lbxPages->currentRow() < 0)
-        return;
+    // The button list shows the selected page's buttons, none when the selection is taken away:
+    // an edit there could be written nowhere.
     ui->lvButtons->clear();
+    if (SelectedPageIndex() < 0)
+        return;
     std::vector<TPaletteButton> buttons;
     {
         const ProfileFile file(PaletteFileName());
@@ -172,13 +187,13 @@ void TfrmOptions::lbxPagesClick()
 
 void TfrmOptions::lbxPagesDblClick()
 {
-    if (ui->lbxPages->currentRow() >= 0)
+    if (SelectedPageIndex() >= 0)
         pmnuPagesRenameClick();
 }
 
 void TfrmOptions::pmnuPagesPopup()
 {
-    const bool selected = ui->lbxPages->currentRow() >= 0;
+    const bool selected = SelectedPageIndex() >= 0;
     ui->pmnuPagesRename->setEnabled(selected);
     ui->pmnuPagesDelete->setEnabled(selected);
     ui->pmnuPagesAdd->setEnabled(true);
@@ -186,11 +201,11 @@ void TfrmOptions::pmnuPagesPopup()
 
 void TfrmOptions::pmnuComponentsPopup()
 {
-    const bool selected = ui->lvButtons->currentItem() != nullptr && ui->lvButtons->currentItem()->isSelected();
+    const bool selected = SelectedButton() != nullptr;
     ui->Edit1->setEnabled(selected);
     ui->Delete1->setEnabled(selected);
     // A button belongs to a page: without one it could not be written anywhere.
-    ui->Add1->setEnabled(ui->lbxPages->currentRow() >= 0);
+    ui->Add1->setEnabled(SelectedPageIndex() >= 0);
 }
 
 // ---- pages -------------------------------------------------------------------------------------
@@ -216,7 +231,7 @@ void TfrmOptions::pmnuPagesAddClick()
 
 void TfrmOptions::pmnuPagesRenameClick()
 {
-    const int index = ui->lbxPages->currentRow();
+    const int index = SelectedPageIndex();
     if (index < 0)
         return;
     const std::string old = SelectedPage();
@@ -230,7 +245,7 @@ void TfrmOptions::pmnuPagesRenameClick()
 
 void TfrmOptions::pmnuPagesDeleteClick()
 {
-    const int index = ui->lbxPages->currentRow();
+    const int index = SelectedPageIndex();
     if (index < 0)
         return;
     const std::string caption = SelectedPage();
@@ -244,7 +259,7 @@ void TfrmOptions::pmnuPagesDeleteClick()
     {
         const QSignalBlocker block(ui->lbxPages);
         delete ui->lbxPages->takeItem(index);
-        ui->lbxPages->setCurrentRow(-1);
+        ui->lbxPages->clearSelection();
     }
     ui->lvButtons->clear();
     FOwner.BuildUserPalette();
@@ -267,7 +282,7 @@ bool TfrmOptions::EditComponent(TPaletteButton& Button)
 
 void TfrmOptions::Add1Click()
 {
-    if (ui->lbxPages->currentRow() < 0)
+    if (SelectedPageIndex() < 0)
         return;
     TPaletteButton button{SNewComponent, DefaultComponentCode(), MakeIconSpec(AppPaths::ExeName(), 0)};
     if (!EditComponent(button))
@@ -278,7 +293,7 @@ void TfrmOptions::Add1Click()
 
 void TfrmOptions::Edit1Click()
 {
-    QTreeWidgetItem* item = ui->lvButtons->currentItem();
+    QTreeWidgetItem* item = SelectedButton();
     if (!item)
         return;
     TPaletteButton button{FromQString(item->text(ColButton)), FromQString(item->text(ColCode)),
@@ -291,13 +306,13 @@ void TfrmOptions::Edit1Click()
 
 void TfrmOptions::lvButtonsDblClick()
 {
-    if (ui->lvButtons->currentItem())
+    if (SelectedButton())
         Edit1Click();
 }
 
 void TfrmOptions::Delete1Click()
 {
-    QTreeWidgetItem* item = ui->lvButtons->currentItem();
+    QTreeWidgetItem* item = SelectedButton();
     if (!item)
         return;
     if (BeepAndAsk("Delete " + FromQString(item->text(ColButton)) + "?", SConfirm, MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -310,7 +325,8 @@ void TfrmOptions::SaveComponentPage() { WriteComponentPage(std::nullopt); }
 
 void TfrmOptions::WriteComponentPage(const std::optional<std::string>& Erased)
 {
-    if (ui->lbxPages->currentRow() < 0)
+    const int index = SelectedPageIndex();
+    if (index < 0)
         return;
     try {
         // One replacement of the file: a rename never leaves the page under neither caption.
@@ -322,7 +338,7 @@ void TfrmOptions::WriteComponentPage(const std::optional<std::string>& Erased)
     } catch (...) {
         // The lists show the file as it is, not a change that was never made.
         if (Erased)
-            ui->lbxPages->currentItem()->setText(ToQString(*Erased));
+            ui->lbxPages->item(index)->setText(ToQString(*Erased));
         lbxPagesClick();
         throw;
     }
