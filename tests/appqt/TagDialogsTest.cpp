@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -586,6 +587,55 @@ TEST_F(TagDialogs, TheAppletParameterGrid)
     };
     std::vector<std::string> calls(Ask.Calls().begin(), Ask.Calls().begin() + 4);
     EXPECT_EQ(calls, expectedCalls);
+}
+
+// What is being typed in a cell when one of the grid's flat buttons is clicked goes into the cell
+// before the rows change: the button takes no focus, so the cell's editor is still open.
+TEST_F(TagDialogs, AppletGridButtonsKeepTheCellBeingTyped)
+{
+    struct Case {
+        const char* Button;
+        std::vector<std::string> Rows;
+        const char* Params;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"SpeedButton3", {"p2=v2", "p1=v1"}, "<PARAM NAME=\"p2\" VALUE=\"v2\">\r\n<PARAM NAME=\"p1\" VALUE=\"v1\">"},
+             {"SpeedButton1", {"p1=v1", "p2=v2", "="}, "<PARAM NAME=\"p1\" VALUE=\"v1\">\r\n<PARAM NAME=\"p2\" VALUE=\"v2\">"},
+         }) {
+        Restart({});
+        StartWithDocument();
+        Use("tbtnJava", [&](const TDialogHand& d) {
+            QTableWidget* grid = d.Get<QTableWidget>("sgProperties");
+            const auto type = [](const char* Keys) {
+                for (const char* k = Keys; *k; ++k)
+                    QTest::keyClick(QApplication::focusWidget(), *k);
+            };
+            const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+            d.Dialog()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.Dialog()));
+            grid->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
+            grid->setCurrentCell(0, 0);
+            type("p1");
+            tab();
+            type("v1");
+            d.Click("SpeedButton1");
+            ASSERT_EQ(grid->currentRow(), 1);
+            grid->setCurrentCell(1, 0);
+            type("p2");
+            tab();
+            type("v2");
+            d.Click(c.Button);
+            std::vector<std::string> rows;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                rows.push_back(FromQString(grid->item(r, 0)->text()) + "=" + FromQString(grid->item(r, 1)->text()));
+            EXPECT_EQ(rows, c.Rows) << c.Button;
+            d.Ok();
+        });
+        EXPECT_EQ(JoinedText(), std::string("<APPLET CODE=\"\" CODEBASE=\"http://\" WIDTH=0 HEIGHT=0>\r\n") + c.Params +
+                                    "\r\n</APPLET>")
+            << c.Button;
+    }
 }
 
 // The Table Designer's grid grows and shrinks (never below two rows or columns), and cells keep

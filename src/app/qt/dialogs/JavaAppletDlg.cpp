@@ -1,5 +1,6 @@
 #include "JavaAppletDlg.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -31,10 +32,12 @@ TJavaAppletDlg::TJavaAppletDlg(QWidget* Parent) : TTagDialog(Parent), ui(std::ma
     SetCell(0, 0, "");
     SetCell(0, 1, "");
     grid->setCurrentCell(0, 0);
-    Bind(ui->SpeedButton1, [this] { SpeedButton1Click(); });
-    Bind(ui->SpeedButton2, [this] { SpeedButton2Click(); });
-    Bind(ui->SpeedButton3, [this] { SpeedButton3Click(); });
-    Bind(ui->SpeedButton4, [this] { SpeedButton4Click(); });
+    // The flat buttons take no focus, so a cell being typed in keeps its editor open when one is
+    // clicked: what was typed goes into the cell before the rows change.
+    Bind(ui->SpeedButton1, [this] { CommitCellEdit(); SpeedButton1Click(); });
+    Bind(ui->SpeedButton2, [this] { CommitCellEdit(); SpeedButton2Click(); });
+    Bind(ui->SpeedButton3, [this] { CommitCellEdit(); SpeedButton3Click(); });
+    Bind(ui->SpeedButton4, [this] { CommitCellEdit(); SpeedButton4Click(); });
 }
 
 TJavaAppletDlg::~TJavaAppletDlg() = default;
@@ -51,6 +54,20 @@ void TJavaAppletDlg::SetCell(int Row, int Column, const std::string& Text)
         item->setText(ToQString(Text));
     else
         ui->sgProperties->setItem(Row, Column, new QTableWidgetItem(ToQString(Text)));
+}
+
+void TJavaAppletDlg::CommitCellEdit()
+{
+    QTableWidget* grid = ui->sgProperties;
+    const QModelIndex index = grid->currentIndex();
+    QWidget* editor = index.isValid() ? grid->indexWidget(index) : nullptr;
+    if (!editor)
+        return;
+    // Closed as well: left open, it would write its text into its cell again when the current
+    // cell moves, over the rows just moved.
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TJavaAppletDlg::SwapRows(int A, int B)

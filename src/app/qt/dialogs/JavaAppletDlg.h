@@ -31,6 +31,8 @@ private:
     std::string Cell(int Row, int Column) const;
     void SetCell(int Row, int Column, const std::string& Text);
     void SwapRows(int A, int B);
+    // Writes the text of a cell being edited into the cell and closes its editor.
+    void CommitCellEdit();
 
     std::unique_ptr<Ui::TJavaAppletDlg> ui;
 };
