@@ -585,7 +585,7 @@ TEST_F(OptionsForm, OkWritesWhatTheControlsShow)
                           "Line3=alpha\r\n");
 }
 
-// Cancel writes nothing, whatever was changed; the attribute change stays in memory.
+// Cancel writes nothing, whatever was changed, and takes the attribute change back.
 TEST_F(OptionsForm, CancelWritesNothing)
 {
     WriteIni(FullSettings);
@@ -601,6 +601,7 @@ TEST_F(OptionsForm, CancelWritesNothing)
     EXPECT_EQ(Form->result(), QDialog::Rejected);
     EXPECT_EQ(IniBytes(), FullSettings);
     EXPECT_FALSE(ColoursStored());
+    EXPECT_EQ(Attr("Reserved word").Style(), fsBold);
 }
 
 // A settings file that cannot be written: the message is shown, the dialog stays open with what

@@ -17,8 +17,8 @@ void TfrmEditor::Options1Click()
             frmOptions ? std::unique_ptr<TfrmOptions>(frmOptions) : std::make_unique<TfrmOptions>(*this);
         form->exec();
     }
-    // OK and Cancel alike: a Cancel leaves the attribute colours it changed in memory, and this
-    // reloads the stored ones while a document is open.
+    // OK and Cancel alike: the current document takes the stored settings and colours (a Cancel
+    // has already put back the attribute colours it changed).
     ApplyEditorSettings();
     LoadCompletionList();
 }
