@@ -41,11 +41,14 @@ constexpr const char* SSaveQuestion = "File has been modified. Save file?";
 constexpr const char* SSaveFirst = "File must be saved first, continue?";
 constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
+constexpr const char* SChangedOnDisk = " has changed on disk since it was opened or saved. Overwrite it?";
 
-// The file path of a document is kept with its editor, and so is how its file ends its lines.
+// The file path of a document is kept with its editor, and so are how its file ends its lines and
+// the state of the file when the document read or last wrote it.
 constexpr const char* HintProperty = "Hint";
 constexpr const char* LineBreakProperty = "LineBreak";
 constexpr const char* FinalLineBreakProperty = "FinalLineBreak";
+constexpr const char* DiskStateProperty = "DiskState";
 
 
 }  // namespace
@@ -123,6 +126,20 @@ void TfrmEditor::SetDocumentFormat(int Index, const TTextFormat& Format)
         widget->setProperty(LineBreakProperty, QByteArray::fromStdString(Format.LineBreak));
         widget->setProperty(FinalLineBreakProperty, Format.FinalLineBreak);
     }
+}
+
+std::optional<TFileIdentity> TfrmEditor::DocumentDiskState(int Index) const
+{
+    if (const CodeEditWidget* widget = DocumentEditor(Index))
+        if (const QVariant state = widget->property(DiskStateProperty); state.isValid())
+            return state.value<TFileIdentity>();
+    return std::nullopt;
+}
+
+void TfrmEditor::SetDocumentDiskState(int Index, const std::optional<TFileIdentity>& State)
+{
+    if (CodeEditWidget* widget = DocumentEditor(Index))
+        widget->setProperty(DiskStateProperty, State ? QVariant::fromValue(*State) : QVariant());
 }
 
 std::string TfrmEditor::DocumentCaption(int Index) const
@@ -250,6 +267,9 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     if (!editor)
         return;
     const TLoadOptions options = ReadLoadOptions(FPrettyHtmlOptions);
+    // Taken before reading: a change made while the file is read then shows as a change later,
+    // rather than going unseen.
+    const std::optional<TFileIdentity> diskState = FileIdentity(FileName);
     std::string bytes;
     TTextFormat format;
     TLoadReport report;
@@ -266,6 +286,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         editor->Lines().Assign(std::move(lines));
     }
     SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
+    SetDocumentDiskState(ui->pgctlEditor->currentIndex(), diskState);
     if (IsSnippetFile(FileName)) {
         auto mark = std::make_unique<TCodeEditMark>(editor);
         mark->SetLine(1);
@@ -376,10 +397,25 @@ void TfrmEditor::pgctlEditorChange()
 
 // ---- saving ------------------------------------------------------------------------------------
 
+bool TfrmEditor::MayOverwriteDocumentFile(const std::string& FileName)
+{
+    const int index = ui->pgctlEditor->currentIndex();
+    if (FileName != DocumentPath(index))
+        return true;
+    const std::optional<TFileIdentity> known = DocumentDiskState(index);
+    const std::optional<TFileIdentity> now = FileIdentity(FileName);
+    // A file that is gone loses nothing by being written again.
+    if (!known || !now || *now == *known)
+        return true;
+    return BeepAndAsk(FileName + SChangedOnDisk, "Confirm", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
 {
     TCustomCodeEdit* editor = CurrentEditor();
     if (!editor)
+        return false;
+    if (!MayOverwriteDocumentFile(FileName))
         return false;
     try {
         // The file is replaced atomically: a failure leaves the old one whole. An HTML page is
@@ -395,6 +431,7 @@ bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
     }
     const int index = ui->pgctlEditor->currentIndex();
     SetDocumentPath(index, FileName);
+    SetDocumentDiskState(index, FileIdentity(FileName));
     editor->SetModified(false);
     UpdateModifiedPanel();
     ui->pgctlEditor->setTabText(index, FileNameToQString(ExtractFileName(FileName)));
@@ -477,6 +514,7 @@ void TfrmEditor::ResetToUntitled()
     editor->SetModified(false);
     SetDocumentPath(index, std::string());
     SetDocumentFormat(index, TTextFormat());
+    SetDocumentDiskState(index, std::nullopt);
     ui->pgctlEditor->setTabText(index,
                                 FileNameToQString(SUntitled + std::to_string(FUntitledCounter) + ".html"));
     ui->pgctlEditor->setTabToolTip(index, QString());
