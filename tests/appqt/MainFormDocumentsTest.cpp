@@ -81,7 +81,7 @@ TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
                           "</body>",
                           "</html>",
                       }));
-    EXPECT_EQ(Panel(0), "100 %");
+    EXPECT_EQ(Panel(0), "Line: 1  Col: 1") << "the caret, not the load's progress, once the page is open";
     EXPECT_TRUE(Editor().Modified());
     EXPECT_EQ(W().DocumentImage(0), 34);
     EXPECT_EQ(Messages(),
@@ -235,7 +235,7 @@ TEST_F(MainFormDocuments, TheLoadFollowsTheSettings)
     WriteIni("[Options]\r\nFixTagsOnOpen=1\r\n");
     W().OpenFileByName(TestSandbox::WriteFile("c.htm", "<td>x</td><td>y</td>\r\n"));
     EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", ""}));
-    EXPECT_EQ(Panel(0), "0 %");
+    EXPECT_EQ(Panel(0), "Line: 1  Col: 1");
     EXPECT_TRUE(Editor().Modified());
     EXPECT_FALSE(Editor().CanUndo());
 }

@@ -367,6 +367,9 @@ private:
     // and that changed on disk since (another program, or Update code snippets, wrote it) and the
     // user declines to overwrite it.
     bool MayOverwriteDocumentFile(const std::string& FileName);
+    // Status panel 0: the caret of the current document, when Sender is it.
+    void UpdateCaretPanel(TObject* Sender);
+    void EditorStatusChange(TObject* Sender, TStatusChanges Changes);
     int IndexOfEditor(const TObject* Editor) const;
     void ShowEditorPopup(CodeEditWidget* Widget, const QPoint& Pos);
     void OpenWordAtCaret();

@@ -213,6 +213,9 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     editor.OnKeyUp = TCustomCodeEdit::TKeyEvent::Bind<&TfrmEditor::EditorKeyUp>(this);
     editor.OnMouseUp = TCustomCodeEdit::TMouseEvent::Bind<&TfrmEditor::EditorMouseUp>(this);
     editor.OnChange = TNotifyEvent::Bind<&TfrmEditor::EditorChanged>(this);
+    // The caret panel follows the caret whatever moved it: keys and mouse, but also text the
+    // window inserts (tags, colours, snippets) and a page being opened.
+    editor.OnStatusChange = TStatusChangeEvent::Bind<&TfrmEditor::EditorStatusChange>(this);
 
     // The new tab becomes the current one without the change handler, which would apply the
     // settings a second time.
@@ -258,6 +261,8 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     else
         editor.SetModified(false);
     UpdateModifiedPanel();
+    // The load's progress stood there.
+    UpdateCaretPanel(&editor);
     widget->setFocus();
 }
 
@@ -392,8 +397,19 @@ void TfrmEditor::EditorChanged(TObject* Sender)
 void TfrmEditor::pgctlEditorChange()
 {
     UpdateModifiedPanel();
+    UpdateCaretPanel(CurrentEditor());
     ApplyEditorSettings();
 }
+
+void TfrmEditor::UpdateCaretPanel(TObject* Sender)
+{
+    const TCustomCodeEdit* editor = CurrentEditor();
+    if (!editor || editor != Sender)
+        return;
+    FStatusPanels[0]->setText(QStringLiteral("Line: %1  Col: %2").arg(editor->CaretY()).arg(editor->CaretX()));
+}
+
+void TfrmEditor::EditorStatusChange(TObject* Sender, TStatusChanges) { UpdateCaretPanel(Sender); }
 
 // ---- saving ------------------------------------------------------------------------------------
 
