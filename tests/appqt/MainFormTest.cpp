@@ -537,6 +537,22 @@ TEST_F(MainForm, MessagesDockBelowTheDocumentsAndMoveTheCaret)
     EXPECT_EQ(Editor().CaretXY(), (TPoint{5, 12}));
 }
 
+// Every new message is scrolled into view, however many come and wherever the list was scrolled.
+TEST_F(MainForm, NewMessagesAreScrolledIntoView)
+{
+    Start({Page("index.html")});
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 30)
+            frmMessages->Memo().SetTopLine(1);  // the user scrolled back to the first message
+        W().AddMessage(0, 0, "message " + std::to_string(i));
+        const TCodeMemo& memo = frmMessages->Memo();
+        ASSERT_GT(memo.VisibleLines(), 0);
+        EXPECT_LE(memo.TopLine(), i) << i;
+        EXPECT_GE(memo.TopLine() + memo.VisibleLines() - 1, i) << i;
+    }
+    EXPECT_GT(frmMessages->Memo().TopLine(), 1) << "the dock shows fewer than 40 lines";
+}
+
 // The browser preview opens saved HTML pages only; other files are reported in the messages.
 TEST_F(MainForm, PreviewInTheBrowser)
 {
