@@ -12,6 +12,7 @@
 
 #include "MainForm.h"
 #include "MainFormImages.h"
+#include "app/FileAssociations.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
 #include "app/PrettyHTML.h"
@@ -26,7 +27,6 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/ScreenCursor.h"
-#include "platform/ShellExecute.h"
 #include "platform/StringList.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
@@ -42,6 +42,7 @@ constexpr const char* SSaveFirst = "File must be saved first, continue?";
 constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
 constexpr const char* SChangedOnDisk = " has changed on disk since it was opened or saved. Overwrite it?";
+constexpr const char* SNoBrowser = "The page could not be opened in the web browser.";
 
 // The file path of a document is kept with its editor, and so are how its file ends its lines and
 // the state of the file when the document read or last wrote it.
@@ -637,7 +638,12 @@ void TfrmEditor::btnURLClick()
         AddMessage(0, 0, "\"" + path + SNotHtml);
         return;
     }
-    ShellExecuteOpen(path);
+    // The page goes to the browser, not to whatever edits HTML files (this program among them).
+    std::string error;
+    if (!OpenInWebBrowser(path, error)) {
+        Dialogs().Beep(MB_ICONHAND);
+        Dialogs().MessageBox(std::string(SNoBrowser) + "\n" + error, "Error", MB_OK | MB_ICONHAND);
+    }
 }
 
 void TfrmEditor::EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift)
