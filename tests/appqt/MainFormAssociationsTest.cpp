@@ -7,12 +7,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +19,7 @@
 #include "platform/ShellDesktop.h"
 #include "platform/qt/GioApplications.h"
 #include "platform/qt/QtShellDesktop.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSandbox.h"
 
@@ -41,32 +37,6 @@ protected:
     std::vector<std::string> Updates;
 };
 
-// Sets environment variables for the life of the object.
-class TEnvironment {
-public:
-    void Set(const char* Name, const char* Value)
-    {
-        const char* old = std::getenv(Name);
-        FSaved.emplace_back(Name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (Value)
-            ::setenv(Name, Value, 1);
-        else
-            ::unsetenv(Name);
-    }
-    ~TEnvironment()
-    {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
-
 // The desktop's own answer, as a user would ask it in a terminal.
 std::string XdgMimeDefault(const std::string& Type)
 {
@@ -80,18 +50,6 @@ std::string XdgMimeDefault(const std::string& Type)
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' '))
         answer.pop_back();
     return answer;
-}
-
-void Write(const std::string& Path, const std::string& Bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
-}
-
-std::string ReadAll(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -143,17 +101,22 @@ TEST_F(MainFormAssociations, OnADesktopTheDefaultStaysAndThePreviewReachesTheBro
     if (GioUserDataDir() != std::getenv("XDG_DATA_HOME"))
         GTEST_SKIP() << "GIO was asked before, from another test's folders";
 
-    const std::string marker = sandbox + "browsed", script = sandbox + "share/browser.sh";
-    Write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker + "'\n");
+    const std::string marker = sandbox + "browsed";
+    const std::string script =
+        TestSandbox::WriteFile("share/browser.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker + "'\n");
     ::chmod(script.c_str(), 0755);
-    Write(sandbox + "share/applications/browser.desktop",
-          "[Desktop Entry]\nType=Application\nName=Stand-in Browser\nExec=" + script +
-              " %u\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n");
+    TestSandbox::WriteFile("share/applications/browser.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Stand-in Browser\nExec=" + script +
+                               " %u\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n");
     ASSERT_EQ(XdgMimeDefault("text/html"), "browser.desktop");
     ASSERT_EQ(XdgMimeDefault("x-scheme-handler/http"), "browser.desktop");
 
-    QtShellDesktop desktop;
-    IShellDesktop* previous = SetShellDesktopBackend(&desktop);
+    // The desktop's verbs as the program has them, for as long as the test runs.
+    struct TRealDesktop {
+        QtShellDesktop Desktop;
+        IShellDesktop* Previous = SetShellDesktopBackend(&Desktop);
+        ~TRealDesktop() { SetShellDesktopBackend(Previous); }
+    } desktop;
     SetDesktopCacheUpdater(nullptr);  // the desktop's own tools, over the sandbox's folders
     SetCommandLine({});
     Dialogs.MessageAnswers = {IDYES};
@@ -162,9 +125,10 @@ TEST_F(MainFormAssociations, OnADesktopTheDefaultStaysAndThePreviewReachesTheBro
     EXPECT_EQ(Dialogs.Calls().back(), Question);
     ASSERT_TRUE(FileExists(DesktopEntryFileName()));
 
-    EXPECT_EQ(XdgMimeDefault("text/html"), "browser.desktop") << ReadAll(MimeAppsListFileName());
+    EXPECT_EQ(XdgMimeDefault("text/html"), "browser.desktop") << ReadFileBytes(MimeAppsListFileName());
     EXPECT_EQ(XdgMimeDefault("x-scheme-handler/http"), "browser.desktop");
-    const std::string cache = ReadAll(UserDataFolder() + "applications/mimeinfo.cache");
+    const std::string cacheFile = UserDataFolder() + "applications/mimeinfo.cache";
+    const std::string cache = FileExists(cacheFile) ? ReadFileBytes(cacheFile) : std::string();
     if (!cache.empty()) {
         EXPECT_NE(cache.find("orvane.desktop"), std::string::npos) << "the program is offered for the types";
     }
@@ -177,15 +141,14 @@ TEST_F(MainFormAssociations, OnADesktopTheDefaultStaysAndThePreviewReachesTheBro
     EXPECT_EQ(Dialogs.Calls().size(), calls) << Dialogs.Calls().back();
     QElapsedTimer timer;
     timer.start();
-    while (ReadAll(marker).empty() && timer.elapsed() < 10000) {
+    const auto browsed = [&marker] { return FileExists(marker) ? ReadFileBytes(marker) : std::string(); };
+    while (browsed().empty() && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
     // The page as a path or as its address: either way the browser shows it.
-    const std::string browsed = ReadAll(marker);
-    EXPECT_TRUE(browsed == page || browsed == "file://" + page) << browsed;
+    EXPECT_TRUE(browsed() == page || browsed() == "file://" + page) << browsed();
 
     window.reset();
     QApplication::processEvents();
-    SetShellDesktopBackend(previous);
 }
