@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/ScreenCursor.h"
 #include "platform/ShellDesktop.h"
 #include "platform/SysUtils.h"
 
@@ -200,7 +201,13 @@ void AssociateFileTypes(TuRegistry& Registry, bool Forced)
         return;
     if (!Forced && BeepAndAsk(SAssociateQuestion, "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const std::string failure = WriteFileAssociations(Registry);
+    std::string failure;
+    {
+        // Asking the desktop for its defaults and rebuilding its caches runs its tools, which may
+        // take seconds on a busy machine.
+        const THourGlass busy;
+        failure = WriteFileAssociations(Registry);
+    }
     if (!failure.empty()) {
         Dialogs().Beep(MB_ICONHAND);
         Dialogs().MessageBox(std::string(SAssociationFailed) + "\n" + failure, "Error", MB_OK | MB_ICONHAND);

@@ -640,7 +640,13 @@ void TfrmEditor::btnURLClick()
     }
     // The page goes to the browser, not to whatever edits HTML files (this program among them).
     std::string error;
-    if (!OpenInWebBrowser(path, error)) {
+    bool opened;
+    {
+        // Finding the browser asks the desktop's tools.
+        const THourGlass busy;
+        opened = OpenInWebBrowser(path, error);
+    }
+    if (!opened) {
         Dialogs().Beep(MB_ICONHAND);
         Dialogs().MessageBox(std::string(SNoBrowser) + "\n" + error, "Error", MB_OK | MB_ICONHAND);
     }
