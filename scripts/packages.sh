@@ -23,11 +23,14 @@ ensure_packages() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# xdg-utils: opening a page in the browser (and any file with its desktop application) goes through
-# xdg-open at run time; without it there is no launcher and nothing opens. libglib2.0-dev: GIO gives
-# the applications for a file type (Open With) and launches them; CMake finds it through pkgconf.
+# xdg-utils: opening a file with its desktop application goes through xdg-open at run time, and the
+# desktop's default applications (the web browser of the page preview) are asked of xdg-mime;
+# without it there is no launcher and nothing opens. libglib2.0-dev: GIO gives the applications for
+# a file type (Open With) and launches them; CMake finds it through pkgconf. desktop-file-utils: after
+# the file associations are written, update-desktop-database tells the desktop which types the
+# program opens (GIO and the file managers read that cache).
 ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev fonts-dejavu-core fonts-liberation2
-    xdg-utils libglib2.0-dev pkgconf)
+    xdg-utils libglib2.0-dev pkgconf desktop-file-utils)
 # Only ./test.sh needs these: GoogleTest and gmock for the tests, Google Benchmark for bench/, PCRE2 for
 # the regular-expression differential test, file for xdg-open's type lookup in the test that runs it,
 # QScintilla for the peer benchmark (bench/PeerBench.cpp). ./run.sh builds without the tests

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/ScreenCursor.h"
+#include "platform/ShellDesktop.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -24,8 +28,11 @@ constexpr const char* VerbFileTypes[] = {"htmlfile", "httfile", "jsfile"};
 // database has used for them.
 constexpr char ProjectMimeType[] = "text/x-orvane-project";
 constexpr char SnippetMimeType[] = "text/x-orvane-snippet";
-constexpr const char* AssociatedMimeTypes[] = {"text/html", "application/javascript", "text/javascript",
-                                               ProjectMimeType, SnippetMimeType};
+// Types other programs open too: the desktop's default for them must stay.
+constexpr const char* SharedMimeTypes[] = {"text/html", "text/css", "application/javascript", "text/javascript"};
+constexpr const char* OwnMimeTypes[] = {ProjectMimeType, SnippetMimeType};
+
+constexpr char SNoBrowser[] = "The desktop has no web browser: no application is set up for web links or HTML pages.";
 
 constexpr char SNotInDesktopEntry[] = "The program's path cannot be written in a desktop entry: ";
 
@@ -194,7 +201,13 @@ void AssociateFileTypes(TuRegistry& Registry, bool Forced)
         return;
     if (!Forced && BeepAndAsk(SAssociateQuestion, "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const std::string failure = WriteFileAssociations(Registry);
+    std::string failure;
+    {
+        // Asking the desktop for its defaults and rebuilding its caches runs its tools, which may
+        // take seconds on a busy machine.
+        const THourGlass busy;
+        failure = WriteFileAssociations(Registry);
+    }
     if (!failure.empty()) {
         Dialogs().Beep(MB_ICONHAND);
         Dialogs().MessageBox(std::string(SAssociationFailed) + "\n" + failure, "Error", MB_OK | MB_ICONHAND);
@@ -208,24 +221,37 @@ void AssociateFileTypes(TuRegistry& Registry, bool Forced)
 
 // ---- desktop ----------------------------------------------------------------------------------
 
-std::string UserDataFolder()
+namespace {
+
+// An XDG base folder, with a trailing "/": the variable when it holds an absolute path (a relative
+// one is not valid and is ignored, as the desktop ignores it), else its place under HOME.
+std::string XdgBaseFolder(const char* Variable, const char* UnderHome)
 {
-    // A relative XDG folder is not valid and is ignored, as the desktop ignores it.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv(Variable); xdg && *xdg == '/')
         return IncludeTrailingPathDelimiter(xdg);
     if (const char* home = std::getenv("HOME"); home && *home)
-        return IncludeTrailingPathDelimiter(home) + ".local/share/";
+        return IncludeTrailingPathDelimiter(home) + UnderHome;
     return "/tmp/";
 }
 
-std::string DesktopEntryFileName() { return UserDataFolder() + "applications/orvane.desktop"; }
+}  // namespace
+
+std::string UserDataFolder() { return XdgBaseFolder("XDG_DATA_HOME", ".local/share/"); }
+
+std::string UserConfigFolder() { return XdgBaseFolder("XDG_CONFIG_HOME", ".config/"); }
+
+std::string DesktopEntryFileName() { return UserDataFolder() + "applications/" + SDesktopEntryId; }
+
+std::string MimeAppsListFileName() { return UserConfigFolder() + "mimeapps.list"; }
 
 std::string MimePackageFileName() { return UserDataFolder() + "mime/packages/orvane.xml"; }
 
 std::string DesktopEntryText(const std::string& ExeName)
 {
     std::string types;
-    for (const char* type : AssociatedMimeTypes)
+    for (const char* type : SharedMimeTypes)
+        types += std::string(type) + ";";
+    for (const char* type : OwnMimeTypes)
         types += std::string(type) + ";";
     // Not shown in the menus: like the verb, it only offers the program for files of those types.
     return "[Desktop Entry]\n"
@@ -266,6 +292,8 @@ std::string MimePackageText()
 void WriteDesktopEntry()
 {
     const std::string entry = DesktopEntryText(AppPaths::ExeName());
+    // Before the entry exists: once the desktop knows it, it may already count as the default.
+    KeepDesktopDefaults();
     const std::string entryFile = DesktopEntryFileName(), packageFile = MimePackageFileName();
     ForceDirectories(ExtractFilePath(entryFile));
     ForceDirectories(ExtractFilePath(packageFile));
@@ -286,4 +314,91 @@ void RunDesktopCacheTools(const std::string& DataFolder)
     // caches.
     RunQuietly({"update-mime-database", DataFolder + "mime"});
     RunQuietly({"update-desktop-database", DataFolder + "applications"});
+}
+
+// ---- the desktop's defaults ----------------------------------------------------------------------
+
+std::string KeepDefaultApplications(const std::string& MimeAppsList,
+                                    const std::vector<std::pair<std::string, std::string>>& Defaults)
+{
+    constexpr std::string_view group = "[Default Applications]";
+    // Where the first group of defaults begins its entries (npos: there is none), and the types it
+    // (or any later group of that name, which the desktop reads as the same) names already.
+    size_t entriesAt = std::string::npos;
+    std::vector<std::string> named;
+    bool inDefaults = false;
+    for (size_t at = 0; at < MimeAppsList.size();) {
+        size_t end = MimeAppsList.find('\n', at);
+        end = end == std::string::npos ? MimeAppsList.size() : end + 1;
+        const std::string_view line = TrimView(std::string_view(MimeAppsList).substr(at, end - at));
+        if (!line.empty() && line.front() == '[') {
+            inDefaults = line == group;
+            if (inDefaults && entriesAt == std::string::npos)
+                entriesAt = end;
+        } else if (inDefaults && !line.empty() && line.front() != '#') {
+            if (const size_t eq = line.find('='); eq != std::string_view::npos)
+                named.emplace_back(TrimView(line.substr(0, eq)));
+        }
+        at = end;
+    }
+    // New lines end as the file's do.
+    const std::string lineBreak = MimeAppsList.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::string added;
+    for (const auto& [type, application] : Defaults) {
+        if (type.empty() || application.empty() || std::find(named.begin(), named.end(), type) != named.end())
+            continue;
+        named.push_back(type);
+        added += type + "=" + application + lineBreak;
+    }
+    if (added.empty())
+        return MimeAppsList;
+    std::string result = MimeAppsList;
+    if (entriesAt == std::string::npos) {
+        if (!result.empty() && result.back() != '\n')
+            result += lineBreak;
+        result += std::string(group) + lineBreak + added;
+        return result;
+    }
+    // A group line that ends the file without a line break gets one before the entries.
+    if (entriesAt == result.size() && !result.empty() && result.back() != '\n') {
+        result += lineBreak;
+        entriesAt = result.size();
+    }
+    result.insert(entriesAt, added);
+    return result;
+}
+
+void KeepDesktopDefaults()
+{
+    std::vector<std::pair<std::string, std::string>> defaults;
+    for (const char* type : SharedMimeTypes) {
+        const std::string application = ShellDesktop().DefaultApplicationFor(type);
+        if (!application.empty() && application != SDesktopEntryId)
+            defaults.emplace_back(type, application);
+    }
+    if (defaults.empty())
+        return;
+    const std::string fileName = MimeAppsListFileName();
+    const std::string old = FileExists(fileName) ? ReadFileBytes(fileName) : std::string();
+    const std::string kept = KeepDefaultApplications(old, defaults);
+    if (kept == old)
+        return;
+    ForceDirectories(ExtractFilePath(fileName));
+    WriteFileAtomically(fileName, kept);
+}
+
+bool OpenInWebBrowser(const std::string& Path, std::string& Error)
+{
+    IShellDesktop& desktop = ShellDesktop();
+    std::string pageType = desktop.MimeType(Path);
+    if (pageType.empty())
+        pageType = "text/html";
+    for (const std::string& type : {std::string("x-scheme-handler/http"), std::string("x-scheme-handler/https"), pageType}) {
+        const std::string application = desktop.DefaultApplicationFor(type);
+        if (application.empty() || application == SDesktopEntryId)
+            continue;
+        return desktop.OpenWith(application, {Path}, Error);
+    }
+    Error = SNoBrowser;
+    return false;
 }

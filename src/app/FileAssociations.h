@@ -3,13 +3,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "uRegistry.h"
 
 // The program's file associations: the "Edit with" verb of HTML pages, HTML templates and
 // JavaScript files and the project and code-snippet file types, kept under the classes root of
 // the registry store; and, so that the desktop's file managers really offer them, a desktop entry
-// in the user's applications folder and the two file types in the user's MIME database.
+// in the user's applications folder and the two file types in the user's MIME database. The
+// program is offered beside the applications that open those files; the desktop's default
+// application for each of them stays what it was.
 
 inline constexpr char SAssociationVerbKey[] = "\\htmlfile\\shell\\Brisel\\";
 inline constexpr char SAssociationVerb[] = "Edit with &Orvane";
@@ -35,7 +39,8 @@ void AssociateFileTypes(TuRegistry& Registry, bool Forced);
 
 // $XDG_DATA_HOME (or ~/.local/share), with a trailing "/".
 std::string UserDataFolder();
-// The desktop entry: "applications/orvane.desktop" in the user's data folder.
+// The desktop entry's id, and its file: "applications/orvane.desktop" in the user's data folder.
+inline constexpr char SDesktopEntryId[] = "orvane.desktop";
 std::string DesktopEntryFileName();
 // The MIME types of projects and snippets: "mime/packages/orvane.xml" in the user's data folder.
 std::string MimePackageFileName();
@@ -46,8 +51,28 @@ std::string MimePackageFileName();
 std::string DesktopEntryText(const std::string& ExeName);
 std::string MimePackageText();
 // Writes both files atomically (creating their folders) and has the desktop's caches rebuilt.
+// First the desktop's current default application of each type the entry names is written down
+// as the user's choice (KeepDesktopDefaults), so that the new entry does not take its place.
 // Raises EFCreateError or EConvertError on failure.
 void WriteDesktopEntry();
+
+// $XDG_CONFIG_HOME (or ~/.config), with a trailing "/"; and the user's choices of applications
+// there, "mimeapps.list".
+std::string UserConfigFolder();
+std::string MimeAppsListFileName();
+// The user's choices (a mimeapps.list's bytes) with a default application added for each type of
+// Defaults (type, desktop entry id) that they name none for; everything else kept byte for byte.
+std::string KeepDefaultApplications(const std::string& MimeAppsList,
+                                    const std::vector<std::pair<std::string, std::string>>& Defaults);
+// Asks the desktop for the default application of every type the desktop entry names (other than
+// the program's own types) and keeps each one that is not the program in the user's choices.
+// Raises EFOpenError or EFCreateError when the user's choices cannot be read or written.
+void KeepDesktopDefaults();
+
+// Opens a page in the desktop's web browser: the default application for web links (http, then
+// https), else the default application for the page's type unless that is this program. False,
+// with the reason in Error, when there is none or it could not be started.
+bool OpenInWebBrowser(const std::string& Path, std::string& Error);
 
 // Rebuilds the desktop's caches of the user's data folder (given with a trailing "/") after the
 // files were written: the MIME database and the list of applications by type. By default it runs

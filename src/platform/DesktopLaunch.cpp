@@ -1,5 +1,8 @@
 #include "DesktopLaunch.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,4 +74,73 @@ bool RunDesktopOpener(const std::string& Path, std::string& Error, int WaitMs)
         }
     }).detach();
     return true;
+}
+
+std::string QueryDesktopDefault(const std::string& MimeType, int WaitMs)
+{
+    if (MimeType.empty() || MimeType[0] == '-')
+        return std::string();
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return std::string();
+    }
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-mime";
+    char query[] = "query";
+    char which[] = "default";
+    char* argv[] = {program, query, which, const_cast<char*>(MimeType.c_str()), nullptr};
+    pid_t pid = 0;
+    const bool started = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (!started) {
+        ::close(out[0]);
+        return std::string();
+    }
+    std::string answer;
+    bool complete = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{out[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[512];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
+        // A desktop entry's id is short; more than this is not an answer.
+        if (answer.size() > 4096)
+            break;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (!complete)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
+    answer = answer.substr(0, answer.find('\n'));
+    while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\t' || answer.back() == '\r'))
+        answer.pop_back();
+    return answer;
 }

@@ -10,3 +10,8 @@
 // failed by then reports why; one still running has started the application, and a thread of its
 // own collects it when it ends.
 bool RunDesktopOpener(const std::string& Path, std::string& Error, int WaitMs = 1000);
+
+// The desktop's default application for a MIME type or a kind of link ("x-scheme-handler/http"),
+// as the desktop's own tool, xdg-mime, names it: a desktop entry's id ("firefox-esr.desktop").
+// Empty when there is none, when xdg-mime is missing, or when it has not answered within WaitMs.
+std::string QueryDesktopDefault(const std::string& MimeType, int WaitMs = 5000);

@@ -539,6 +539,20 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data)
         fail(Reason(err));
 }
 
+std::optional<TFileIdentity> FileIdentity(const std::string& FileName)
+{
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0)
+        return std::nullopt;
+    TFileIdentity id;
+    id.Device = static_cast<uint64_t>(st.st_dev);
+    id.Inode = static_cast<uint64_t>(st.st_ino);
+    id.Size = static_cast<int64_t>(st.st_size);
+    id.ModifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    id.ModifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
 bool FileExists(const std::string& FileName)
 {
     struct stat st {};

@@ -54,6 +54,20 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Data);
 using TFolderSyncHook = void (*)(const std::string& Folder);
 void SetFolderSyncHook(TFolderSyncHook Hook);
 
+// What tells one state of a file from another: which file it is (device and inode; a file replaced
+// by renaming another over it is a new one), its size and when it was last written.
+struct TFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedSeconds = 0;
+    int64_t ModifiedNanoseconds = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+// The identity of the file FileName names (through symbolic links, as it is read and written);
+// none when it cannot be looked at (it does not exist, or a folder on its path may not be read).
+std::optional<TFileIdentity> FileIdentity(const std::string& FileName);
+
 bool FileExists(const std::string& FileName);       // exists and is not a folder
 bool DirectoryExists(const std::string& Name);
 bool ForceDirectories(const std::string& Name);

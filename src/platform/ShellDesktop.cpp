@@ -15,6 +15,7 @@ public:
     }
     std::string MimeType(const std::string&) override { return std::string(); }
     std::vector<TDesktopApplication> ApplicationsFor(const std::string&) override { return {}; }
+    std::string DefaultApplicationFor(const std::string&) override { return std::string(); }
     bool OpenWith(const std::string&, const std::vector<std::string>&, std::string& Error) override
     {
         Error = NoDesktop;

@@ -22,6 +22,9 @@ public:
     virtual std::string MimeType(const std::string& Path) = 0;
     // The applications the desktop offers for a type, the default first.
     virtual std::vector<TDesktopApplication> ApplicationsFor(const std::string& MimeType) = 0;
+    // The id of the desktop's default application for a type or a kind of link
+    // ("x-scheme-handler/https"); empty when it has none.
+    virtual std::string DefaultApplicationFor(const std::string& MimeType) = 0;
     virtual bool OpenWith(const std::string& ApplicationId, const std::vector<std::string>& Paths,
                           std::string& Error) = 0;
     // Moves a file or folder to the user's trash (the trash of its own volume for other volumes).

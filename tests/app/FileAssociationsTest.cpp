@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "platform/StringList.h"
+#include "support/RecordingShellDesktop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSandbox.h"
 
@@ -295,7 +297,7 @@ TEST_F(FileAssociations, TheDesktopEntryOffersTheProgramForTheAssociatedTypes)
               "Exec=\"/opt/orvane/orvane\" %f\n"
               "Terminal=false\n"
               "NoDisplay=true\n"
-              "MimeType=text/html;application/javascript;text/javascript;text/x-orvane-project;"
+              "MimeType=text/html;text/css;application/javascript;text/javascript;text/x-orvane-project;"
               "text/x-orvane-snippet;\n");
     EXPECT_EQ(DesktopEntryFileName(), DataHome() + "applications/orvane.desktop");
     EXPECT_EQ(MimePackageFileName(), DataHome() + "mime/packages/orvane.xml");
@@ -353,4 +355,117 @@ TEST_F(FileAssociations, TheMimeTypesAreReadByTheDesktopsTool)
     EXPECT_NE(globs.find("text/x-orvane-snippet:*.bcn"), std::string::npos) << globs;
     const std::string parents = ReadFileBytes(DataHome() + "mime/subclasses");
     EXPECT_NE(parents.find("text/x-orvane-project text/plain"), std::string::npos) << parents;
+}
+
+// ---- the desktop's defaults --------------------------------------------------------------------
+
+// The user's choices gain a default for each type they name none for; everything they hold stays
+// byte for byte, and a type they name keeps its choice.
+TEST_F(FileAssociations, KeepDefaultApplicationsAddsOnlyWhatIsMissing)
+{
+    const std::vector<std::pair<std::string, std::string>> defaults = {{"text/html", "firefox-esr.desktop"},
+                                                                       {"text/css", "geany.desktop"}};
+    struct Case {
+        const char* What;
+        std::string Old, Want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no file", "", "[Default Applications]\ntext/html=firefox-esr.desktop\ntext/css=geany.desktop\n"},
+             {"other groups only, no last line break", "[Added Associations]\ntext/plain=vim.desktop;",
+              "[Added Associations]\ntext/plain=vim.desktop;\n[Default Applications]\n"
+              "text/html=firefox-esr.desktop\ntext/css=geany.desktop\n"},
+             {"one type chosen already (blanks around the sign)",
+              "# mine\n[Default Applications]\ntext/css = kate.desktop\n\n[Added Associations]\ntext/css=x.desktop;\n",
+              "# mine\n[Default Applications]\ntext/html=firefox-esr.desktop\ntext/css = kate.desktop\n\n"
+              "[Added Associations]\ntext/css=x.desktop;\n"},
+             {"both chosen, in a second group of defaults",
+              "[Default Applications]\ntext/html=a.desktop\n[Other]\nx=y\n[Default Applications]\ntext/css=b.desktop\n",
+              "[Default Applications]\ntext/html=a.desktop\n[Other]\nx=y\n[Default Applications]\ntext/css=b.desktop\n"},
+             {"the group's line ends the file", "[Default Applications]",
+              "[Default Applications]\ntext/html=firefox-esr.desktop\ntext/css=geany.desktop\n"},
+             {"CR LF lines", "[Default Applications]\r\ntext/html=a.desktop\r\n",
+              "[Default Applications]\r\ntext/css=geany.desktop\r\ntext/html=a.desktop\r\n"},
+         })
+        EXPECT_EQ(KeepDefaultApplications(c.Old, defaults), c.Want) << c.What;
+}
+
+// Associating offers the program beside the desktop's applications without taking their place:
+// the default of every shared type is written down as the user's choice before the entry exists;
+// none is written for a type without one, or whose default is the program already.
+TEST_F(FileAssociations, AssociatingKeepsTheDesktopsDefaults)
+{
+    RecordingShellDesktop desktop;
+    desktop.Defaults = {{"text/html", "firefox-esr.desktop"},
+                        {"application/javascript", "orvane.desktop"},
+                        {"text/javascript", "geany.desktop"},
+                        {"text/x-orvane-project", "other.desktop"}};
+    TestSandbox::WriteFile("config/mimeapps.list", "[Default Applications]\ntext/javascript=kate.desktop\n");
+    AssociateFileTypes(Reg, true);
+    EXPECT_EQ(Dialogs.Messages(), std::vector<std::string>{SFilesAssociated});
+    EXPECT_EQ(MimeAppsListFileName(), ConfigHome() + "/mimeapps.list");
+    EXPECT_EQ(ReadFileBytes(MimeAppsListFileName()),
+              "[Default Applications]\ntext/html=firefox-esr.desktop\ntext/javascript=kate.desktop\n");
+    EXPECT_TRUE(FileExists(DesktopEntryFileName()));
+
+    // Nothing to keep: the user's choices are not written at all.
+    std::filesystem::remove(MimeAppsListFileName());
+    desktop.Defaults.clear();
+    AssociateFileTypes(Reg, true);
+    EXPECT_FALSE(FileExists(MimeAppsListFileName()));
+}
+
+// When the user's choices cannot be written, the program is not offered either (it could become
+// the default), and the user is told.
+TEST_F(FileAssociations, UnwritableChoicesStopTheDesktopEntry)
+{
+    RecordingShellDesktop desktop;
+    desktop.Defaults = {{"text/html", "firefox-esr.desktop"}};
+    std::filesystem::create_directories(MimeAppsListFileName());  // a folder where the file should be
+    AssociateFileTypes(Reg, true);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].rfind(std::string(SAssociationFailed) + "\n", 0), 0u) << Dialogs.Messages()[0];
+    EXPECT_NE(Dialogs.Messages()[0].find("mimeapps.list"), std::string::npos) << Dialogs.Messages()[0];
+    EXPECT_FALSE(FileExists(DesktopEntryFileName()));
+    EXPECT_EQ(ClassesRoot(), AllEntries()) << "the program's own entries are written all the same";
+}
+
+// The browser of the preview: the default for web links (http, then https), else the page type's
+// default unless that is this program; without any, or when it cannot start, the reason.
+TEST_F(FileAssociations, OpenInWebBrowserChoosesTheBrowser)
+{
+    const std::string page = "/site/a page.html";
+    struct Case {
+        const char* What;
+        std::map<std::string, std::string> Defaults;
+        std::string PageType;  // what the desktop says the page is; empty: it cannot tell
+        std::string Launched;  // the application started; empty: none
+    };
+    for (const Case& c : std::vector<Case>{
+             {"all three", {{"x-scheme-handler/http", "web.desktop"}, {"x-scheme-handler/https", "s.desktop"},
+                            {"text/html", "ed.desktop"}}, "text/html", "web.desktop"},
+             {"https only", {{"x-scheme-handler/https", "s.desktop"}, {"text/html", "ed.desktop"}}, "text/html",
+              "s.desktop"},
+             {"the page's type", {{"application/xhtml+xml", "x.desktop"}, {"text/html", "ed.desktop"}},
+              "application/xhtml+xml", "x.desktop"},
+             {"a type the desktop cannot tell is taken as HTML", {{"text/html", "ed.desktop"}}, "", "ed.desktop"},
+             {"the page's type opens in this program", {{"text/html", "orvane.desktop"}}, "text/html", ""},
+             {"nothing at all", {}, "text/html", ""},
+         }) {
+        RecordingShellDesktop desktop;
+        desktop.Defaults = c.Defaults;
+        if (!c.PageType.empty())
+            desktop.Types[page] = c.PageType;
+        std::string error;
+        EXPECT_EQ(OpenInWebBrowser(page, error), !c.Launched.empty()) << c.What;
+        EXPECT_EQ(desktop.Calls, c.Launched.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"openwith " + c.Launched + " " + page})
+            << c.What;
+        EXPECT_EQ(error.empty(), !c.Launched.empty()) << c.What;
+    }
+    RecordingShellDesktop desktop;
+    desktop.Defaults = {{"x-scheme-handler/http", "web.desktop"}};
+    desktop.Failing = {page};
+    std::string error;
+    EXPECT_FALSE(OpenInWebBrowser(page, error));
+    EXPECT_EQ(error, "refused by the test");
 }

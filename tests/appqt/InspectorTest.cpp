@@ -334,6 +334,7 @@ TEST_F(Inspector, TheSnippetButtonsActOnTheSelectedSnippetAndFolder)
     EXPECT_EQ(Text(), (std::vector<std::string>{"", "<!--CS:START:forms/login.bcn-->", "<!--Snippet:Login-->", "<form>",
                                                 "<!--CS:END:forms/login.bcn-->", ""}));
     EXPECT_EQ(ClipboardGetText(), "kept");
+    EXPECT_EQ(Panel(0), "Line: 6  Col: 1") << "the caret panel follows the inserted block";
 
     Trigger("sbtnEdit");
     EXPECT_EQ(Opened, (std::vector<std::string>{forms + "/login.bcn"}));
@@ -396,9 +397,11 @@ TEST_F(Inspector, TheFileListOpensFilesAndEntersFolders)
     QApplication::processEvents();
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"old.html", "pages", "index.html"}));
 
+    ASSERT_EQ(Panel(0), "Line: 1   Col:1");  // what the status bar shows before any document
     DoubleClick(list, "index.html");
     ASSERT_EQ(W().DocumentCount(), 1);
     EXPECT_EQ(W().DocumentPath(0), site + "/index.html");
+    EXPECT_EQ(Panel(0), "Line: 1  Col: 1") << "the caret panel shows the opened page's caret";
 
     DoubleClick(list, "old.html");
     EXPECT_EQ(W().DocumentCount(), 1);

@@ -2,10 +2,14 @@
 // from the Tools menu and the tool bar, driven through the main window.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "MainWindowFixture.h"
@@ -77,7 +81,7 @@ TEST_F(MainFormDocuments, OpenEditAndSaveAPage)
                           "</body>",
                           "</html>",
                       }));
-    EXPECT_EQ(Panel(0), "100 %");
+    EXPECT_EQ(Panel(0), "Line: 1  Col: 1") << "the caret, not the load's progress, once the page is open";
     EXPECT_TRUE(Editor().Modified());
     EXPECT_EQ(W().DocumentImage(0), 34);
     EXPECT_EQ(Messages(),
@@ -231,7 +235,7 @@ TEST_F(MainFormDocuments, TheLoadFollowsTheSettings)
     WriteIni("[Options]\r\nFixTagsOnOpen=1\r\n");
     W().OpenFileByName(TestSandbox::WriteFile("c.htm", "<td>x</td><td>y</td>\r\n"));
     EXPECT_EQ(Text(), (TLines{"<TD>", "x</TD>", "<TD>", "y</TD>", ""}));
-    EXPECT_EQ(Panel(0), "0 %");
+    EXPECT_EQ(Panel(0), "Line: 1  Col: 1");
     EXPECT_TRUE(Editor().Modified());
     EXPECT_FALSE(Editor().CanUndo());
 }
@@ -315,4 +319,98 @@ TEST_F(MainFormDocuments, OutOfRangeSettingsDoNotReachTheEditor)
     EXPECT_EQ(Editor().Lines()[0], "     <p>0</p>");
     EXPECT_EQ(Editor().RightEdge(), 80);
     EXPECT_LE(Editor().Gutter().Width(), 100);
+}
+
+// A save over a file that changed on disk since the document read or wrote it asks first; No keeps
+// both the file and the document as they are, Yes writes, and the next save asks nothing. A file
+// that is gone is written again without a question.
+TEST_F(MainFormDocuments, ASaveAsksBeforeOverwritingAFileChangedOnDisk)
+{
+    const std::string page = TestSandbox::Folder() + "site/page.html";
+    const TLines asked = {"beep " + std::to_string(MB_ICONEXCLAMATION),
+                          "message \"Confirm\" \"" + page +
+                              " has changed on disk since it was opened or saved. Overwrite it?\" " +
+                              std::to_string(MB_YESNO | MB_ICONEXCLAMATION)};
+    const auto setTime = [&page](long Nanoseconds) {
+        const timespec times[2] = {{1700000000, Nanoseconds}, {1700000000, Nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, page.c_str(), times, 0), 0);
+    };
+    const auto callsSince = [this](size_t Before) {
+        return TLines(Dialogs.Calls().begin() + static_cast<std::ptrdiff_t>(Before), Dialogs.Calls().end());
+    };
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+        std::string OnDisk;  // what the other program left
+    };
+    for (const Case& c : std::vector<Case>{
+             {"rewritten in place with text of the same length",
+              [&] {
+                  Page("site/page.html", "<p>them</p>\n");
+                  setTime(2);
+              },
+              "<p>them</p>\n"},
+             {"replaced by another file of the same size and time",
+              [&] {
+                  std::filesystem::rename(Page("site/other.html", "<p>ours</p>\n"), page);
+                  setTime(1);
+              },
+              "<p>ours</p>\n"},
+             {"nothing changed", [] {}, ""},
+             {"removed", [&] { std::filesystem::remove(page); }, ""},
+         }) {
+        const bool asks = !c.OnDisk.empty();
+        Page("site/page.html", "<p>mine</p>\n");
+        setTime(1);
+        Start({page});
+        Type(Editor(), "x");
+        c.Make();
+        size_t before = Dialogs.Calls().size();
+        if (asks) {
+            Dialogs.MessageAnswers = {IDNO};
+            Trigger("Save1");
+            EXPECT_EQ(callsSince(before), asked) << c.Change;
+            EXPECT_EQ(ReadFileBytes(page), c.OnDisk) << c.Change << ": No leaves the file";
+            EXPECT_EQ(Text(), TLines{"x<p>mine</p>"}) << c.Change;
+            EXPECT_TRUE(Editor().Modified()) << c.Change << ": and the document";
+            // Closing asks to save; declining the overwrite keeps the document open.
+            Dialogs.MessageAnswers = {IDYES, IDNO};
+            EXPECT_FALSE(W().CloseCurrentDocument()) << c.Change;
+            EXPECT_EQ(W().DocumentPath(0), page) << c.Change;
+            EXPECT_TRUE(Editor().Modified()) << c.Change;
+            Dialogs.MessageAnswers = {IDYES};
+            before = Dialogs.Calls().size();
+        }
+        Trigger("Save1");
+        EXPECT_EQ(callsSince(before), asks ? asked : TLines{}) << c.Change;
+        EXPECT_EQ(ReadFileBytes(page), "x<p>mine</p>\n") << c.Change;
+        EXPECT_FALSE(Editor().Modified()) << c.Change;
+        // The document now knows the file it wrote: the next save asks nothing.
+        before = Dialogs.Calls().size();
+        Type(Editor(), "y");
+        Trigger("Save1");
+        EXPECT_EQ(callsSince(before), TLines{}) << c.Change;
+        EXPECT_EQ(ReadFileBytes(page), "xy<p>mine</p>\n") << c.Change;
+        Window.reset();
+        QApplication::processEvents();
+    }
+}
+
+// Saved under another name, a document takes that file's state: a change to its old file no
+// longer matters, a change to the new one does.
+TEST_F(MainFormDocuments, SaveAsFollowsTheNewFile)
+{
+    const std::string page = Page("page.html", "<p>a</p>\n"), copy = TestSandbox::Folder() + "copy.html";
+    Start({page});
+    Type(Editor(), "x");
+    Page("page.html", "changed elsewhere\n");
+    Dialogs.SaveAnswers.push_back(copy);
+    Trigger("SaveAs1");
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(ReadFileBytes(copy), "x<p>a</p>\n");
+    Page("copy.html", "changed elsewhere too\n");
+    Dialogs.MessageAnswers = {IDNO};
+    Trigger("Save1");
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(copy), "changed elsewhere too\n");
 }

@@ -251,18 +251,20 @@ TEST_F(MainFormMacroSession, ARecordedSessionReplaysToTheSameTextAndFile)
     // End, Z) 8 x 2.
     EXPECT_EQ(ReadFileBytes(DefaultMacro()).size(), 20 * MacroRecordSize);
 
-    // The same text and file as at the start.
+    // The same text and file as at the start. The file put back from outside counts as changed on
+    // disk, so the replayed save asks before overwriting it.
     TestSandbox::WriteFile("page.txt", original);
     Editor().Lines().Clear();
     Editor().Lines().Add("hello");
     Editor().Lines().Add("world");
     Editor().SetCaretXY({1, 1});
+    Dialogs.MessageAnswers = {IDYES};
     Trigger("Playback1");
     WaitForPlaybackEnd();
     EXPECT_EQ(W().Macro().State(), TMacroMagic::msReady);
     EXPECT_EQ(Text(), typed);
     EXPECT_EQ(ReadFileBytes(page), saved);
-    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages(), TLines{page + " has changed on disk since it was opened or saved. Overwrite it?"});
 }
 
 // During a playback the user's typing is swallowed; Ctrl+Break cancels it between two events.

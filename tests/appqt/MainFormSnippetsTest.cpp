@@ -152,6 +152,36 @@ TEST_F(MainFormSnippets, UpdateBringsEveryPageOfTheProjectUpToDate)
     EXPECT_EQ(Dialogs.Messages().back(), "0 code snippet(s) updated.");
 }
 
+// An open page that Update code snippets rewrote keeps its document as it was, and its line in the
+// messages window; saving that document then asks before it would undo the update.
+TEST_F(MainFormSnippets, SavingAPageTheUpdateRewroteAsksFirst)
+{
+    Snippet("nav.bcn", "<!--Snippet:Nav-->\r\n<a href=\"old.html\">Old</a>\r\n");
+    const std::string a = Page("site/a.html", "<html>\r\n" + OldNav + "\r\n</html>\r\n");
+    UseProject({a});
+    Start();
+    W().OpenDocumentTab(a, false);
+    const TLines openText = Text();
+    Snippet("nav.bcn", "<!--Snippet:Nav-->\r\n<a href=\"new.html\">New</a>\r\n");
+    Trigger("Updatecodesnippets1");
+    const std::string updated = ReadFileBytes(a);
+    ASSERT_NE(updated.find("new.html"), std::string::npos);
+    const std::string rewritten =
+        a + " was rewritten on disk by Update code snippets; its open document still shows the text it had.";
+
+    Dialogs.MessageAnswers = {IDNO};
+    Trigger("Save1");
+    EXPECT_EQ(Dialogs.Messages().back(), a + " has changed on disk since it was opened or saved. Overwrite it?");
+    EXPECT_EQ(ReadFileBytes(a), updated);
+    EXPECT_EQ(Text(), openText);
+    const TLines messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), rewritten), messages.end());
+
+    Dialogs.MessageAnswers = {IDYES};
+    Trigger("Save1");
+    EXPECT_EQ(ReadFileBytes(a).find("new.html"), std::string::npos) << "Yes writes the document's text";
+}
+
 // A page that cannot be written stops the run: it keeps its bytes, the pages after it are not
 // touched, and the report says why and how many blocks were rewritten before.
 TEST_F(MainFormSnippets, UpdateLeavesAPageItCannotWriteAsItWas)

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "MainWindowFixture.h"
+#include "support/RecordingShellDesktop.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/MessagesForm.h"
 #include "app/Settings.h"
@@ -537,27 +538,64 @@ TEST_F(MainForm, MessagesDockBelowTheDocumentsAndMoveTheCaret)
     EXPECT_EQ(Editor().CaretXY(), (TPoint{5, 12}));
 }
 
-// The browser preview opens saved HTML pages only; other files are reported in the messages.
+// Every new message is scrolled into view, however many come and wherever the list was scrolled.
+TEST_F(MainForm, NewMessagesAreScrolledIntoView)
+{
+    Start({Page("index.html")});
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 30)
+            frmMessages->Memo().SetTopLine(1);  // the user scrolled back to the first message
+        W().AddMessage(0, 0, "message " + std::to_string(i));
+        const TCodeMemo& memo = frmMessages->Memo();
+        ASSERT_GT(memo.VisibleLines(), 0);
+        EXPECT_LE(memo.TopLine(), i) << i;
+        EXPECT_GE(memo.TopLine() + memo.VisibleLines() - 1, i) << i;
+    }
+    EXPECT_GT(frmMessages->Memo().TopLine(), 1) << "the dock shows fewer than 40 lines";
+}
+
+// The browser preview opens saved HTML pages only, in the desktop's web browser (never through the
+// desktop's opener, which may hand the page to an editor); other files are reported in the
+// messages, and so is a desktop without a browser.
 TEST_F(MainForm, PreviewInTheBrowser)
 {
+    RecordingShellDesktop desktop;
+    desktop.Defaults = {{"x-scheme-handler/http", "browser.desktop"}, {"text/html", "orvane.desktop"}};
     const std::string page = Page("index.html"), upper = Page("INDEX.HTML"), sheet = Page("site.css");
     Start({page, upper, sheet});
     W().btnURLClick();
-    EXPECT_TRUE(Opened.empty());
+    EXPECT_TRUE(desktop.Calls.empty());
     ASSERT_TRUE(frmMessages);
     EXPECT_EQ(frmMessages->Memo().Lines().ToVector(), std::vector<std::string>{"\"" + sheet + "\" is not an HTML file."});
     W().ActivateDocumentTab(upper);
     W().btnURLClick();
-    EXPECT_TRUE(Opened.empty()) << "the extension test respects case";
+    EXPECT_TRUE(desktop.Calls.empty()) << "the extension test respects case";
     W().ActivateDocumentTab(page);
     Type(Editor(), "x");
     Dialogs.MessageAnswers = {IDNO};
     W().btnURLClick();
-    EXPECT_TRUE(Opened.empty());
+    EXPECT_TRUE(desktop.Calls.empty());
     Dialogs.MessageAnswers = {IDYES};
     W().btnURLClick();
-    EXPECT_EQ(Opened, std::vector<std::string>{page});
+    EXPECT_EQ(desktop.Calls, std::vector<std::string>{"openwith browser.desktop " + page});
     EXPECT_FALSE(Editor().Modified());
+    EXPECT_TRUE(Opened.empty());
+
+    // No browser, and the page's type opens in this program: the user is told.
+    desktop.Defaults.erase("x-scheme-handler/http");
+    const size_t before = Dialogs.Calls().size();
+    W().btnURLClick();
+    EXPECT_EQ(desktop.Calls.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(Dialogs.Calls().begin() + static_cast<std::ptrdiff_t>(before), Dialogs.Calls().end()),
+              (std::vector<std::string>{"beep " + std::to_string(MB_ICONHAND),
+                                        "message \"Error\" \"The page could not be opened in the web browser.\n"
+                                        "The desktop has no web browser: no application is set up for web links or "
+                                        "HTML pages.\" " + std::to_string(MB_OK | MB_ICONHAND)}));
+    // A browser that cannot start says why.
+    desktop.Defaults["x-scheme-handler/https"] = "broken.desktop";
+    desktop.Failing = {page};
+    W().btnURLClick();
+    EXPECT_EQ(Dialogs.Messages().back(), "The page could not be opened in the web browser.\nrefused by the test");
 }
 
 // The window answers other instances: the probe, and a hand-over opens the file in a new tab.

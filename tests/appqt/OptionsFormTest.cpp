@@ -297,8 +297,9 @@ TEST_F(OptionsForm, TheFormHasItsPagesAndControls)
     for (const Case& c : std::initializer_list<Case>{
              {"Label1", "When starting..."},
              {"Label2", "When opening..."},
-             {"lblAssociate", "HTML files can be associated with Orvane so that you can open them from Windows "
-                              "Explorer.  You can establish this association now."},
+             // The desktop's file manager stands where the text named the Windows one.
+             {"lblAssociate", "HTML files can be associated with Orvane so that you can open them from the file "
+                              "manager.  You can establish this association now."},
              {"lblRightEdge", "Right edge"},
              {"lblGutterWidth", "Width"},
              {"lblGutterNote", "Note: When setting line numbers on a gutter width of less than 56 characters can "

@@ -791,6 +791,30 @@ TEST_F(TagDialogs, PickingAColourInsertsItsValue)
     EXPECT_TRUE(W().CurrentEditorWidget()->hasFocus() || !QApplication::activeWindow());
 }
 
+// The caret panel follows the caret after every insertion the window makes: a palette button, a
+// tag dialog, a colour.
+TEST_F(TagDialogs, TheCaretPanelFollowsInsertions)
+{
+    StartWithDocument();
+    SetText({"abc"});
+    Editor().SetCaretXY({4, 1});
+    struct Case {
+        const char* What;
+        std::function<void()> Insert;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"palette button", [&] { Trigger("tbtnBold"); }},
+             {"tag dialog", [&] { EXPECT_TRUE(Use("tbtnHorizontal", [](const TDialogHand& d) { d.Ok(); })); }},
+             {"colour", [&] { PickColor("White"); }},
+         }) {
+        const std::string before = Panel(0);
+        c.Insert();
+        EXPECT_EQ(Panel(0), "Line: " + std::to_string(Editor().CaretY()) + "  Col: " + std::to_string(Editor().CaretX()))
+            << c.What;
+        EXPECT_NE(Panel(0), before) << c.What;
+    }
+}
+
 // " Custom..." asks for the colour first, starting from the last one chosen (black at first);
 // Cancel inserts nothing; without a document the dialog is still asked.
 TEST_F(TagDialogs, TheCustomItemAsksForTheColour)

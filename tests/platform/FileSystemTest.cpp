@@ -16,6 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -236,6 +238,53 @@ TEST(FileSystem, ExistenceAndForceDirectories)
     EXPECT_TRUE(ForceDirectories(folder + "a/b"));  // already there
     EXPECT_FALSE(ForceDirectories(""));
     EXPECT_FALSE(ForceDirectories(file + "/sub"));
+}
+
+// A file's identity changes with every kind of change a save must notice, and only then.
+TEST(FileSystem, FileIdentityTellsEveryChangeApart)
+{
+    const std::string file = TestSandbox::WriteFile("page.html", "<p>one</p>");
+    const auto setTime = [&file](time_t Seconds, long Nanoseconds) {
+        const timespec times[2] = {{Seconds, Nanoseconds}, {Seconds, Nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    setTime(1700000000, 100);
+    const std::optional<TFileIdentity> before = FileIdentity(file);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->Size, 10);
+    EXPECT_EQ(FileIdentity(file), before) << "looking changes nothing";
+    // Through a link the file itself is seen, as a save writes through it.
+    const std::string link = TestSandbox::Folder() + "link.html";
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_EQ(FileIdentity(link), before);
+
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"written in place: the same size, the time differs by nanoseconds",
+              [&] {
+                  TestSandbox::WriteFile("page.html", "<p>two</p>");
+                  setTime(1700000000, 200);
+              }},
+             {"replaced by another file of the same size and time",
+              [&] {
+                  const std::string other = TestSandbox::WriteFile("other.html", "<p>one</p>");
+                  ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
+                  setTime(1700000000, 200);
+              }},
+             {"grown, time put back", [&] {
+                  TestSandbox::WriteFile("page.html", "<p>one</p>\n");
+                  setTime(1700000000, 200);
+              }}}) {
+        const std::optional<TFileIdentity> was = FileIdentity(file);
+        c.Make();
+        EXPECT_NE(FileIdentity(file), was) << c.Change;
+    }
+    ::unlink(file.c_str());
+    EXPECT_FALSE(FileIdentity(file));
+    EXPECT_FALSE(FileIdentity(link));
 }
 
 TEST(FileSystem, FindFirstEntry)

@@ -31,6 +31,7 @@
 #include "platform/qt/QtShellTypeInfo.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowThread.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -86,32 +87,6 @@ std::string ProbeEntry(const std::string& Folder, const std::string& Marker)
     return "[Desktop Entry]\nType=Application\nName=Orvane Probe\nExec=" + script + " %f\n"
            "MimeType=text/html;text/plain;\n";
 }
-
-// Sets environment variables for the life of the object.
-class TEnvironment {
-public:
-    void Set(const char* Name, const char* Value)
-    {
-        const char* old = std::getenv(Name);
-        FSaved.emplace_back(Name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (Value)
-            ::setenv(Name, Value, 1);
-        else
-            ::unsetenv(Name);
-    }
-    ~TEnvironment()
-    {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
 
 // Collects the status tips that reach a window, as the main window's status bar shows them.
 class TipRecorder : public QWidget {

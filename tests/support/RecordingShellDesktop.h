@@ -32,6 +32,11 @@ public:
         const auto it = Applications.find(MimeType);
         return it == Applications.end() ? std::vector<TDesktopApplication>{} : it->second;
     }
+    std::string DefaultApplicationFor(const std::string& MimeType) override
+    {
+        const auto it = Defaults.find(MimeType);
+        return it == Defaults.end() ? std::string() : it->second;
+    }
     bool OpenWith(const std::string& ApplicationId, const std::vector<std::string>& Paths, std::string& Error) override
     {
         std::string line = "openwith " + ApplicationId;
@@ -49,6 +54,7 @@ public:
     std::vector<std::string> Calls;
     std::map<std::string, std::string> Types;                                  // path -> MIME type
     std::map<std::string, std::vector<TDesktopApplication>> Applications;     // MIME type -> applications
+    std::map<std::string, std::string> Defaults;                               // MIME type -> default's id
     std::set<std::string> Failing;                                             // paths whose verbs fail
 
 private:

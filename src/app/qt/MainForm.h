@@ -23,6 +23,7 @@
 #include "editor/CodeEdit.h"
 #include "editor/qt/QtBookmarkImages.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/TextFormat.h"
 
 class CodeEditWidget;
@@ -358,6 +359,17 @@ private:
     void SetDocumentImage(int Index, int Image);
     void SetDocumentPath(int Index, const std::string& FileName);
     void SetDocumentFormat(int Index, const TTextFormat& Format);
+    // The state of a document's file when the document read it or last wrote it; none for an
+    // untitled document.
+    std::optional<TFileIdentity> DocumentDiskState(int Index) const;
+    void SetDocumentDiskState(int Index, const std::optional<TFileIdentity>& State);
+    // Whether the current document may be saved to FileName: yes, unless FileName is its own file
+    // and that changed on disk since (another program, or Update code snippets, wrote it) and the
+    // user declines to overwrite it.
+    bool MayOverwriteDocumentFile(const std::string& FileName);
+    // Status panel 0: the caret of the current document, when Sender is it.
+    void UpdateCaretPanel(TObject* Sender);
+    void EditorStatusChange(TObject* Sender, TStatusChanges Changes);
     int IndexOfEditor(const TObject* Editor) const;
     void ShowEditorPopup(CodeEditWidget* Widget, const QPoint& Pos);
     void OpenWordAtCaret();

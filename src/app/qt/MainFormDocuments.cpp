@@ -12,6 +12,7 @@
 
 #include "MainForm.h"
 #include "MainFormImages.h"
+#include "app/FileAssociations.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
 #include "app/PrettyHTML.h"
@@ -26,7 +27,6 @@
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/ScreenCursor.h"
-#include "platform/ShellExecute.h"
 #include "platform/StringList.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
@@ -41,11 +41,15 @@ constexpr const char* SSaveQuestion = "File has been modified. Save file?";
 constexpr const char* SSaveFirst = "File must be saved first, continue?";
 constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
+constexpr const char* SChangedOnDisk = " has changed on disk since it was opened or saved. Overwrite it?";
+constexpr const char* SNoBrowser = "The page could not be opened in the web browser.";
 
-// The file path of a document is kept with its editor, and so is how its file ends its lines.
+// The file path of a document is kept with its editor, and so are how its file ends its lines and
+// the state of the file when the document read or last wrote it.
 constexpr const char* HintProperty = "Hint";
 constexpr const char* LineBreakProperty = "LineBreak";
 constexpr const char* FinalLineBreakProperty = "FinalLineBreak";
+constexpr const char* DiskStateProperty = "DiskState";
 
 
 }  // namespace
@@ -125,6 +129,20 @@ void TfrmEditor::SetDocumentFormat(int Index, const TTextFormat& Format)
     }
 }
 
+std::optional<TFileIdentity> TfrmEditor::DocumentDiskState(int Index) const
+{
+    if (const CodeEditWidget* widget = DocumentEditor(Index))
+        if (const QVariant state = widget->property(DiskStateProperty); state.isValid())
+            return state.value<TFileIdentity>();
+    return std::nullopt;
+}
+
+void TfrmEditor::SetDocumentDiskState(int Index, const std::optional<TFileIdentity>& State)
+{
+    if (CodeEditWidget* widget = DocumentEditor(Index))
+        widget->setProperty(DiskStateProperty, State ? QVariant::fromValue(*State) : QVariant());
+}
+
 std::string TfrmEditor::DocumentCaption(int Index) const
 {
     return FileNameFromQString(ui->pgctlEditor->tabText(Index));
@@ -196,6 +214,9 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     editor.OnKeyUp = TCustomCodeEdit::TKeyEvent::Bind<&TfrmEditor::EditorKeyUp>(this);
     editor.OnMouseUp = TCustomCodeEdit::TMouseEvent::Bind<&TfrmEditor::EditorMouseUp>(this);
     editor.OnChange = TNotifyEvent::Bind<&TfrmEditor::EditorChanged>(this);
+    // The caret panel follows the caret whatever moved it: keys and mouse, but also text the
+    // window inserts (tags, colours, snippets) and a page being opened.
+    editor.OnStatusChange = TStatusChangeEvent::Bind<&TfrmEditor::EditorStatusChange>(this);
 
     // The new tab becomes the current one without the change handler, which would apply the
     // settings a second time.
@@ -241,6 +262,8 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
     else
         editor.SetModified(false);
     UpdateModifiedPanel();
+    // The load's progress stood there.
+    UpdateCaretPanel(&editor);
     widget->setFocus();
 }
 
@@ -250,6 +273,9 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     if (!editor)
         return;
     const TLoadOptions options = ReadLoadOptions(FPrettyHtmlOptions);
+    // Taken before reading: a change made while the file is read then shows as a change later,
+    // rather than going unseen.
+    const std::optional<TFileIdentity> diskState = FileIdentity(FileName);
     std::string bytes;
     TTextFormat format;
     TLoadReport report;
@@ -266,6 +292,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         editor->Lines().Assign(std::move(lines));
     }
     SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
+    SetDocumentDiskState(ui->pgctlEditor->currentIndex(), diskState);
     if (IsSnippetFile(FileName)) {
         auto mark = std::make_unique<TCodeEditMark>(editor);
         mark->SetLine(1);
@@ -371,15 +398,41 @@ void TfrmEditor::EditorChanged(TObject* Sender)
 void TfrmEditor::pgctlEditorChange()
 {
     UpdateModifiedPanel();
+    UpdateCaretPanel(CurrentEditor());
     ApplyEditorSettings();
 }
 
+void TfrmEditor::UpdateCaretPanel(TObject* Sender)
+{
+    const TCustomCodeEdit* editor = CurrentEditor();
+    if (!editor || editor != Sender)
+        return;
+    FStatusPanels[0]->setText(QStringLiteral("Line: %1  Col: %2").arg(editor->CaretY()).arg(editor->CaretX()));
+}
+
+void TfrmEditor::EditorStatusChange(TObject* Sender, TStatusChanges) { UpdateCaretPanel(Sender); }
+
 // ---- saving ------------------------------------------------------------------------------------
+
+bool TfrmEditor::MayOverwriteDocumentFile(const std::string& FileName)
+{
+    const int index = ui->pgctlEditor->currentIndex();
+    if (FileName != DocumentPath(index))
+        return true;
+    const std::optional<TFileIdentity> known = DocumentDiskState(index);
+    const std::optional<TFileIdentity> now = FileIdentity(FileName);
+    // A file that is gone loses nothing by being written again.
+    if (!known || !now || *now == *known)
+        return true;
+    return BeepAndAsk(FileName + SChangedOnDisk, "Confirm", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
 
 bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
 {
     TCustomCodeEdit* editor = CurrentEditor();
     if (!editor)
+        return false;
+    if (!MayOverwriteDocumentFile(FileName))
         return false;
     try {
         // The file is replaced atomically: a failure leaves the old one whole. An HTML page is
@@ -395,6 +448,7 @@ bool TfrmEditor::SaveEditorToFile(const std::string& FileName)
     }
     const int index = ui->pgctlEditor->currentIndex();
     SetDocumentPath(index, FileName);
+    SetDocumentDiskState(index, FileIdentity(FileName));
     editor->SetModified(false);
     UpdateModifiedPanel();
     ui->pgctlEditor->setTabText(index, FileNameToQString(ExtractFileName(FileName)));
@@ -477,6 +531,7 @@ void TfrmEditor::ResetToUntitled()
     editor->SetModified(false);
     SetDocumentPath(index, std::string());
     SetDocumentFormat(index, TTextFormat());
+    SetDocumentDiskState(index, std::nullopt);
     ui->pgctlEditor->setTabText(index,
                                 FileNameToQString(SUntitled + std::to_string(FUntitledCounter) + ".html"));
     ui->pgctlEditor->setTabToolTip(index, QString());
@@ -583,7 +638,18 @@ void TfrmEditor::btnURLClick()
         AddMessage(0, 0, "\"" + path + SNotHtml);
         return;
     }
-    ShellExecuteOpen(path);
+    // The page goes to the browser, not to whatever edits HTML files (this program among them).
+    std::string error;
+    bool opened;
+    {
+        // Finding the browser asks the desktop's tools.
+        const THourGlass busy;
+        opened = OpenInWebBrowser(path, error);
+    }
+    if (!opened) {
+        Dialogs().Beep(MB_ICONHAND);
+        Dialogs().MessageBox(std::string(SNoBrowser) + "\n" + error, "Error", MB_OK | MB_ICONHAND);
+    }
 }
 
 void TfrmEditor::EditorKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift)

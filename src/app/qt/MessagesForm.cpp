@@ -1,10 +1,12 @@
 #include "MessagesForm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/ProgramStart.h"
@@ -94,7 +96,23 @@ std::string TfrmMessages::FormatMessage(int Line, int Column, const std::string&
 void TfrmMessages::AddMessage(IMessagesHost& Host, int Line, int Column, const std::string& Text)
 {
     const std::string message = FormatMessage(Line, Column, Text);
-    ShowMessagesWindow(Host).Memo().Lines().Add(message);
+    TfrmMessages& window = ShowMessagesWindow(Host);
+    window.Memo().Lines().Add(message);
+    window.ShowLastMessage();
+}
+
+void TfrmMessages::ShowLastMessage()
+{
+    // The list must have its final size before it can tell how many lines it shows: a dock that
+    // has just opened is laid out only by the posted layout requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    TCodeMemo& memo = Memo();
+    const int last = memo.Lines().Count();
+    const int shown = std::max(memo.VisibleLines(), 1);
+    if (last >= memo.TopLine() + shown)
+        memo.SetTopLine(last - shown + 1);
+    else if (last < memo.TopLine())
+        memo.SetTopLine(std::max(last, 1));
 }
 
 TfrmMessages& TfrmMessages::ShowMessagesWindow(IMessagesHost& Host)

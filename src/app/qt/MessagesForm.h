@@ -52,6 +52,8 @@ public:
 
     CodeEditWidget* mmoMessages = nullptr;
     TCodeMemo& Memo();
+    // Scrolls the list so that its last message is in view (the newest message must be seen).
+    void ShowLastMessage();
     // Writes the messages to FileName, one per line with CR LF line ends.
     void SaveMessages(const std::string& FileName);
 

@@ -41,6 +41,17 @@ std::vector<TGioApplication> GioApplicationsFor(const std::string& MimeType)
     return result;
 }
 
+std::string GioDefaultApplicationFor(const std::string& MimeType)
+{
+    if (MimeType.empty())
+        return std::string();
+    gchar* type = g_content_type_from_mime_type(MimeType.c_str());
+    const TAppInfo app(g_app_info_get_default_for_type(type ? type : MimeType.c_str(), FALSE));
+    g_free(type);
+    const char* id = app ? g_app_info_get_id(app.get()) : nullptr;
+    return id ? id : std::string();
+}
+
 bool GioLaunch(const std::string& ApplicationId, const std::vector<std::string>& Paths, std::string& Error)
 {
     GAppInfo* app = nullptr;

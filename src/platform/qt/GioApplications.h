@@ -13,6 +13,8 @@ struct TGioApplication {
 
 // The applications for a MIME type, the default first; empty when there are none.
 std::vector<TGioApplication> GioApplicationsFor(const std::string& MimeType);
+// The id of the default application for a MIME type; empty when there is none.
+std::string GioDefaultApplicationFor(const std::string& MimeType);
 // Starts the application with the files (GIO expands the entry's Exec codes). On failure Error
 // (UTF-8) says why.
 bool GioLaunch(const std::string& ApplicationId, const std::vector<std::string>& Paths, std::string& Error);

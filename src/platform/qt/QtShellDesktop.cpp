@@ -23,6 +23,14 @@ std::vector<TDesktopApplication> QtShellDesktop::ApplicationsFor(const std::stri
     return result;
 }
 
+std::string QtShellDesktop::DefaultApplicationFor(const std::string& MimeType)
+{
+    std::string id = QueryDesktopDefault(MimeType);
+    if (id.empty())
+        id = GioDefaultApplicationFor(MimeType);
+    return id;
+}
+
 bool QtShellDesktop::OpenWith(const std::string& ApplicationId, const std::vector<std::string>& Paths,
                               std::string& Error)
 {

@@ -11,6 +11,9 @@ public:
     bool Open(const std::string& Path, std::string& Error) override;
     std::string MimeType(const std::string& Path) override;
     std::vector<TDesktopApplication> ApplicationsFor(const std::string& MimeType) override;
+    // As xdg-mime answers, else as GIO does (GIO knows an application's types only from the
+    // folders' caches, which not every desktop keeps).
+    std::string DefaultApplicationFor(const std::string& MimeType) override;
     bool OpenWith(const std::string& ApplicationId, const std::vector<std::string>& Paths, std::string& Error) override;
     bool MoveToTrash(const std::string& Path, std::string& Error) override;
 
