@@ -250,7 +250,9 @@ uint32_t TLineStore::Rewrite(TBlock& B, size_t Capacity, std::string_view S, con
 void TLineStore::NewBlockAt(size_t At, std::string_view S, void* AObject, size_t Capacity, size_t Reserve)
 {
     TBlock block;
-    block.Capacity = std::max(Capacity, S.size());
+    // A line longer than a block gets room behind it, so that typing in it does not move it (a
+    // move of a line of many megabytes costs more than the whole key otherwise).
+    block.Capacity = S.size() > Capacity ? S.size() + DefaultBlockBytes : Capacity;
     block.Text.reset(Allocate(block.Capacity));
     if (!S.empty())
         std::memcpy(block.Text.get(), S.data(), S.size());
