@@ -287,6 +287,8 @@ public:
     struct TTaken {
         int Total = 0;
         int AtLineStart = 0;
+        // A paragraph tag of the line found a paragraph still open, and closed it.
+        bool ParagraphClosedByParagraph = false;
     };
 
     TOpenElements() { FFrames.push_back({NoContainer, 0}); }
@@ -296,6 +298,8 @@ public:
         TTaken taken;
         for (const TTagScan::TEvent& e : Events) {
             const int n = Follow(e);
+            if (e.Tag == ParagraphTag && !e.Closing && n > 0)
+                taken.ParagraphClosedByParagraph = true;
             taken.Total += n;
             if (e.Pos == LineStart)
                 taken.AtLineStart += n;
@@ -520,7 +524,7 @@ private:
         if (!FInBracket)
             taken = FOpenElements.Follow(FScan.Events, w.Lead);
         Indent(w, taken.AtLineStart);
-        ApplyParagraphRule(w);
+        ApplyParagraphRule(w, taken.ParagraphClosedByParagraph);
         if (!FInBracket)
             CountDepth(taken.Total);
         if (FScan.CloseBracket)
@@ -570,8 +574,10 @@ private:
     // Paragraph rule: a paragraph that starts while one is open closes that one (its level is
     // taken back with the other elements left open). With FixParagraphs, on a line that is
     // rewritten and begins with the paragraph tag, "</P>" and a break go in front of the line;
-    // a paragraph tag further on in a line would cut the sentence before it in two.
-    void ApplyParagraphRule(TLineWork& W)
+    // a paragraph tag further on in a line would cut the sentence before it in two. Only a
+    // paragraph still open gets the closing tag: one that a list, table, heading or the end of
+    // its container closed already would become an empty paragraph of its own.
+    void ApplyParagraphRule(TLineWork& W, bool StillOpen)
     {
         if (!FScan.ParagraphStart)
             return;
@@ -579,7 +585,7 @@ private:
             FInParagraph = true;
             return;
         }
-        if (FOptions.FixParagraphs && W.Layout && !FInBracket && BeginsWithParagraph(W)) {
+        if (FOptions.FixParagraphs && StillOpen && W.Layout && !FInBracket && BeginsWithParagraph(W)) {
             W.Out.Prepend("</P>", true);
             W.Prefix = 4;
         }

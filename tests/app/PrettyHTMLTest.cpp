@@ -108,7 +108,7 @@ TEST(PrettyHTML, ElementsLeftOpenGiveTheirLevelBack)
              {"a paragraph ends where a list, heading or table starts; its end tag then counts for nothing",
               {"<div>", "<p>a", "<ul>", "<li>b", "</ul>", "<h2>T</h2>", "<p>d", "<table><tr><td>e</td></tr></table>",
                "</p>", "z", "</div>"},
-              {"<div>", "  <p>a", "  <ul>", "    <li>b", "  </ul>", "  <h2>T</h2>", "</P>", "", "  <p>d",
+              {"<div>", "  <p>a", "  <ul>", "    <li>b", "  </ul>", "  <h2>T</h2>", "  <p>d",
                "  <table><tr><td>e</td></tr></table>", "  </p>", "  z", "</div>"}},
              {"the end of the body closes what is left open",
               {"<body>", "<ul><li>b", "</ul>", "<p>c", "</body>", "</html>"},
@@ -148,7 +148,9 @@ TEST(PrettyHTML, DepthIsBounded)
 }
 
 // The closing tag goes in front of a paragraph only where the line begins with the paragraph
-// tag: a paragraph tag further on in a line of running text would cut its sentence in two.
+// tag (a paragraph tag further on in a line of running text would cut its sentence in two), and
+// only while the paragraph before is still open (a list or a table closed it already: the tag
+// would make an empty paragraph).
 TEST(PrettyHTML, ParagraphClosedOnlyInFrontOfALineThatBeginsWithIt)
 {
     const TLines sentence = {"</ul><p>Experimental features leave the experimental status typically either by",
@@ -156,6 +158,8 @@ TEST(PrettyHTML, ParagraphClosedOnlyInFrontOfALineThatBeginsWithIt)
     EXPECT_EQ(Pretty(sentence), sentence);
     EXPECT_EQ(Pretty({"<P>a", "text <P>b", "<P>c", "   <P>d"}),
               (TLines{"<P>a", "  text <P>b", "<P>c", "</P>", "", "<P>d"}));
+    EXPECT_EQ(Pretty({"<P>a", "<UL>", "<LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "<P>e"}),
+              (TLines{"<P>a", "<UL>", "  <LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "</P>", "", "<P>e"}));
 }
 
 // A block tag is known by its whole name in any case, whether it ends the line or more text

@@ -259,6 +259,9 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         format = DetectTextFormat(bytes);
         TStringList lines;
         lines.SetText(bytes);
+        // The file's bytes are read again for the comparison below, once the lines the pipeline
+        // works on are gone: a large page would otherwise be held three times over at once.
+        std::string().swap(bytes);
         report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
             FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
             FStatusPanels[0]->repaint();
@@ -281,6 +284,11 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     }
     // The document counts as changed exactly when saving it now would write other bytes than the
     // file holds, and the user is told what opening changed.
+    try {
+        bytes = ReadFileBytes(FileName);
+    } catch (const Exception&) {
+        bytes.clear();  // gone meanwhile: the document then differs from the file
+    }
     const bool changed = !SavesAs(editor->Lines(), format, SaveUnindents(FileName, options), bytes);
     editor->SetModified(changed);
     if (changed) {
