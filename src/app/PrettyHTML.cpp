@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -794,11 +795,33 @@ std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, b
     });
 }
 
-bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes)
+namespace {
+
+// Whether the save of Lines gives exactly the bytes that Same takes piece by piece (each call
+// true while the pieces so far match) and that AtEnd then finds exhausted; stops at the first
+// difference.
+template <typename TSame, typename TAtEnd>
+bool SaveMatches(const TStrings& Lines, const TTextFormat& Format, bool Unindent, TSame&& Same, TAtEnd&& AtEnd)
 {
     TMarkupScanner scanner;
     TMarkupLine markup;
     const std::string_view lineBreak = Format.LineBreak;
+    for (int i = 0, n = Lines.Count(); i < n; ++i) {
+        std::string_view line = Lines[i];
+        if (Unindent) {
+            scanner.ScanLine(line, markup);
+            line.remove_prefix(UnindentLength(line, markup));
+        }
+        if (!Same(line) || ((i + 1 < n || Format.FinalLineBreak) && !Same(lineBreak)))
+            return false;
+    }
+    return AtEnd();
+}
+
+}  // namespace
+
+bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes)
+{
     size_t at = 0;
     // Compares the next piece of the save with the bytes at the same place.
     auto same = [&](std::string_view Piece) {
@@ -807,16 +830,39 @@ bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, st
         at += Piece.size();
         return true;
     };
-    for (int i = 0, n = Lines.Count(); i < n; ++i) {
-        std::string_view line = Lines[i];
-        if (Unindent) {
-            scanner.ScanLine(line, markup);
-            line.remove_prefix(UnindentLength(line, markup));
+    return SaveMatches(Lines, Format, Unindent, same, [&] { return at == Bytes.size(); });
+}
+
+bool FileSavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, const std::string& FileName)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(FileName.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    constexpr size_t ChunkSize = 1 << 20;
+    std::vector<char> chunk(ChunkSize);
+    size_t used = 0, filled = 0;
+    bool failed = false;
+    // The next bytes of the file, a chunk at a time; empty at its end.
+    auto next = [&]() -> std::string_view {
+        if (used == filled) {
+            filled = std::fread(chunk.data(), 1, chunk.size(), file.get());
+            used = 0;
+            failed = failed || std::ferror(file.get());
         }
-        if (!same(line) || ((i + 1 < n || Format.FinalLineBreak) && !same(lineBreak)))
-            return false;
-    }
-    return at == Bytes.size();
+        return {chunk.data() + used, filled - used};
+    };
+    auto same = [&](std::string_view Piece) {
+        while (!Piece.empty()) {
+            const std::string_view have = next();
+            const size_t n = std::min(have.size(), Piece.size());
+            if (n == 0 || have.substr(0, n) != Piece.substr(0, n))
+                return false;
+            used += n;
+            Piece.remove_prefix(n);
+        }
+        return true;
+    };
+    return SaveMatches(Lines, Format, Unindent, same, [&] { return next().empty() && !failed; });
 }
 
 bool UnindentOnSaveEnabled()

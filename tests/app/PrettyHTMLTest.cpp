@@ -313,6 +313,18 @@ TEST(PrettyHTML, UnindentHTMLFileRewritesTheFileUnlessSwitchedOff)
 // unindent, and for bytes that differ anywhere, are longer or are shorter.
 TEST(PrettyHTML, SavesAsAgreesWithTheSavedText)
 {
+    // The file is read a piece at a time: a page of some megabytes, alike and changed at its end.
+    {
+        TStringList big;
+        for (int i = 0; i < 60'000; ++i)
+            big.Add("  <p>line " + std::to_string(i) + " of a page that runs over several pieces");
+        const TTextFormat crlf{"\r\n", true, 0};
+        std::string saved = DocumentSaveText(big, crlf, true);
+        EXPECT_TRUE(FileSavesAs(big, crlf, true, TestSandbox::WriteFile("big.html", saved)));
+        saved[saved.size() - 3] ^= 1;
+        EXPECT_FALSE(FileSavesAs(big, crlf, true, TestSandbox::WriteFile("big.html", saved)));
+        EXPECT_FALSE(FileSavesAs(big, crlf, true, TestSandbox::Folder() + "missing.html"));
+    }
     const std::vector<TLines> pages = {{}, {""}, {"", ""}, {"  <P>", "  x", "<pre>", "  y", "</pre>"}, {"a", "b"}};
     for (const TLines& page : pages) {
         TStringList lines;
@@ -334,8 +346,13 @@ TEST(PrettyHTML, SavesAsAgreesWithTheSavedText)
                     const std::string what = testing::PrintToString(page) + " " + testing::PrintToString(lineBreak) +
                                              (finalBreak ? " final" : "") + (unindent ? " unindent" : "");
                     EXPECT_TRUE(SavesAs(lines, format, unindent, saved)) << what;
-                    for (const std::string& other : others)
+                    EXPECT_TRUE(FileSavesAs(lines, format, unindent, TestSandbox::WriteFile("saved.html", saved)))
+                        << what;
+                    for (const std::string& other : others) {
                         EXPECT_FALSE(SavesAs(lines, format, unindent, other)) << what << " " << other;
+                        EXPECT_FALSE(FileSavesAs(lines, format, unindent, TestSandbox::WriteFile("other.html", other)))
+                            << what << " " << other;
+                    }
                 }
     }
 }

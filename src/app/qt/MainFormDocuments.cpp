@@ -259,8 +259,8 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         format = DetectTextFormat(bytes);
         TStringList lines;
         lines.SetText(bytes);
-        // The file's bytes are read again for the comparison below, once the lines the pipeline
-        // works on are gone: a large page would otherwise be held three times over at once.
+        // The file's bytes are read again, a piece at a time, for the comparison below: a large
+        // page would otherwise be held three times over at once.
         std::string().swap(bytes);
         report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
             FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
@@ -284,12 +284,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     }
     // The document counts as changed exactly when saving it now would write other bytes than the
     // file holds, and the user is told what opening changed.
-    try {
-        bytes = ReadFileBytes(FileName);
-    } catch (const Exception&) {
-        bytes.clear();  // gone meanwhile: the document then differs from the file
-    }
-    const bool changed = !SavesAs(editor->Lines(), format, SaveUnindents(FileName, options), bytes);
+    const bool changed = !FileSavesAs(editor->Lines(), format, SaveUnindents(FileName, options), FileName);
     editor->SetModified(changed);
     if (changed) {
         report.OtherLineBreaks = format.OtherLineBreaks;
