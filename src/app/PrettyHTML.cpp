@@ -197,6 +197,10 @@ struct TTagScan {
             if (nameSize > 8)
                 continue;
             const TTagName& entry = FindTagName(PackUpper(Line.substr(tag.NameBegin, nameSize)));
+            // An element written empty ("<p/>", as XHTML pages have them) opens nothing.
+            if (!tag.Closing && tag.End != std::string_view::npos && tag.End >= tag.NameEnd + 2 &&
+                Line[tag.End - 2] == '/')
+                continue;
             uint32_t& counted = tag.Closing ? Closing : Opening;
             if ((counted & entry.BlockBit) == 0 && entry.BlockBit != 0)
                 Events.push_back({static_cast<uint8_t>(std::countr_zero(entry.BlockBit)), tag.Closing, tag.Begin});

@@ -24,6 +24,13 @@ TLines Pretty(const TLines& In, const TPrettyHtmlOptions& Options = {})
     return lines.ToVector();
 }
 
+// Lines in, the lines Pretty HTML makes of them.
+struct TCase {
+    const char* Name;
+    TLines In;
+    TLines Want;
+};
+
 TLines Unindent(const TLines& In)
 {
     TStringList lines;
@@ -39,12 +46,7 @@ TLines Unindent(const TLines& In)
 // is broken after block-ending tags written in capitals, and only after those.
 TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
 {
-    struct Case {
-        const char* Name;
-        TLines In;
-        TLines Want;
-    };
-    for (const Case& c : std::initializer_list<Case>{
+    for (const TCase& c : std::initializer_list<TCase>{
              {"table",
               {"<TABLE>", "   <TR>", "<TD>x</TD>", "</TR>", "      </TABLE>"},
               {"<TABLE>", "  <TR>", "    <TD>", "x</TD>", "  </TR>", "</TABLE>"}},
@@ -79,12 +81,7 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
 // is put into the page for them, and the line that closes one stands at the level left.
 TEST(PrettyHTML, ElementsLeftOpenGiveTheirLevelBack)
 {
-    struct Case {
-        const char* Name;
-        TLines In;
-        TLines Want;
-    };
-    for (const Case& c : std::initializer_list<Case>{
+    for (const TCase& c : std::initializer_list<TCase>{
              {"list items", {"<ul>", "<li>a", "<li>b", "x", "</ul>", "y"},
               {"<ul>", "  <li>a", "  <li>b", "    x", "</ul>", "y"}},
              {"a list inside an item does not close the item",
@@ -158,6 +155,8 @@ TEST(PrettyHTML, ParagraphClosedOnlyInFrontOfALineThatBeginsWithIt)
     EXPECT_EQ(Pretty(sentence), sentence);
     EXPECT_EQ(Pretty({"<P>a", "text <P>b", "<P>c", "   <P>d"}),
               (TLines{"<P>a", "  text <P>b", "<P>c", "</P>", "", "<P>d"}));
+    // An empty paragraph written as an XML element is no paragraph left open.
+    EXPECT_EQ(Pretty({"<P>a</P>", "<P/>", "<P>b</P>", "<DIV/>", "x"}), (TLines{"<P>a</P>", "<P/>", "<P>b</P>", "<DIV/>", "x"}));
     EXPECT_EQ(Pretty({"<P>a", "<UL>", "<LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "<P>e"}),
               (TLines{"<P>a", "<UL>", "  <LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "</P>", "", "<P>e"}));
 }
@@ -197,12 +196,7 @@ TEST(PrettyHTML, BlockTagNamesInAnyCaseAnywhereOnTheLine)
 // broken after, also on a line that opens and closes the block.
 TEST(PrettyHTML, BlocksKeepTheirText)
 {
-    struct Case {
-        const char* Name;
-        TLines In;
-        TLines Want;
-    };
-    for (const Case& c : std::initializer_list<Case>{
+    for (const TCase& c : std::initializer_list<TCase>{
              {"script and server blocks",
               {"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
                "\tx", "   </SERVER>", "<TITLE>T</TITLE>", "</HEAD>"},
