@@ -5,7 +5,9 @@
 // The line is a generated page with its script and style blocks (the page scan benchmark's
 // text) with every line end made a blank, as a page squeezed onto one line comes; it is shown
 // with the page highlighter, the HTML highlighter and none. With --below N, N short lines follow
-// it, whose start state each key at the end of the long line must bring up to date.
+// it, whose start state each key at the end of the long line must bring up to date. With --text nul
+// the line is NUL characters only, as a binary file opened by mistake shows. Last, End is pressed
+// with the caret at the line's start: the time to the repaint at the line's end.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: orvane_bench_long_line [--mb N] [--keys N] [--idle SECONDS] [--lang LANG] [--below N]";
+    "usage: orvane_bench_long_line [--mb N] [--keys N] [--idle SECONDS] [--lang LANG] [--below N] [--text page|nul]";
 
 double CpuSeconds()
 {
@@ -55,8 +57,11 @@ protected:
 struct TFigures {
     double KeyMedian = 0;
     double KeyMax = 0;
+    double FirstKey = 0;
+    double WorkMedian = 0;  // the key's own work, without the repaint it causes
     double IdleCpu = 0;  // percent of one core
     int IdlePaints = 0;
+    double End = 0;  // End pressed at the line's start, to the repaint
 };
 
 TFigures Measure(const std::string& Line, const char* Lang, int Keys, double IdleSeconds, int Below)
@@ -86,6 +91,7 @@ TFigures Measure(const std::string& Line, const char* Lang, int Keys, double Idl
 
     TFigures f;
     std::vector<double> times;
+    std::vector<double> work;
     for (int i = 0; i < Keys; ++i) {
         const int paints = counter.Paints;
         QElapsedTimer timer;
@@ -94,14 +100,33 @@ TFigures Measure(const std::string& Line, const char* Lang, int Keys, double Idl
         QApplication::sendEvent(widget.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
         QApplication::sendEvent(widget.get(), &release);
+        work.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         if (counter.Paints == paints)
             std::fprintf(stderr, "orvane_bench_long_line: key %d was not painted\n", i + 1);
     }
+    f.FirstKey = times.front();
     std::sort(times.begin(), times.end());
+    std::sort(work.begin(), work.end());
+    f.WorkMedian = work[work.size() / 2];
     f.KeyMedian = times[times.size() / 2];
     f.KeyMax = times.back();
+
+    // Home, then End timed.
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        const int paints = counter.Paints;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(widget.get(), &release);
+        QApplication::processEvents();
+        f.End = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (counter.Paints == paints)
+            std::fprintf(stderr, "orvane_bench_long_line: the caret's move was not painted\n");
+    }
 
     // Idle: the window shown, focused, the caret blinking at the end of the line.
     QApplication::processEvents();
@@ -126,6 +151,7 @@ int main(int argc, char** argv)
     int keys = 20;
     double idle = 5;
     int below = 0;
+    std::string fill = "page";
     std::vector<std::string> langs = {"page", "html", "none"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -148,6 +174,8 @@ int main(int argc, char** argv)
             langs = {v};
         else if (a == "--below")
             below = std::max(0, std::atoi(v.c_str()));
+        else if (a == "--text" && (v == "page" || v == "nul"))
+            fill = v;
         else {
             std::fprintf(stderr, "%s\n", Usage);
             return 2;
@@ -157,17 +185,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QtFontBackend::Install();
 
-    std::string line = ScanTexts::PageText(static_cast<size_t>(mb * 1e6));
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::string line;
+    if (fill == "nul") {
+        line.assign(static_cast<size_t>(mb * 1e6), '\0');
+    } else {
+        line = ScanTexts::PageText(static_cast<size_t>(mb * 1e6));
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        std::replace(line.begin(), line.end(), '\n', ' ');
+    }
     std::printf("one line of %.2f MB and %d short lines below; %d keys typed at its end; idle for %.1f s with the "
                 "caret blinking there\n",
                 static_cast<double>(line.size()) / 1e6, below, keys, idle);
-    std::printf("%-5s %12s %12s %12s %12s\n", "lang", "key median", "key max", "idle CPU", "idle paints");
+    std::printf("%-5s %12s %12s %12s %12s %12s %12s %12s\n", "lang", "key median", "key max", "first key",
+                "key work", "idle CPU", "idle paints", "End");
     for (const std::string& lang : langs) {
         const TFigures f = Measure(line, lang.c_str(), keys, idle, below);
-        std::printf("%-5s %9.2f ms %9.2f ms %10.2f %% %12d\n", lang.c_str(), f.KeyMedian, f.KeyMax, f.IdleCpu,
-                    f.IdlePaints);
+        std::printf("%-5s %9.2f ms %9.2f ms %9.2f ms %9.2f ms %10.2f %% %12d %9.1f ms\n", lang.c_str(), f.KeyMedian,
+                    f.KeyMax, f.FirstKey, f.WorkMedian, f.IdleCpu, f.IdlePaints, f.End);
         std::fflush(stdout);
     }
     return 0;

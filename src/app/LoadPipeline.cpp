@@ -175,6 +175,8 @@ struct TGeneratorTag {
     size_t End;
     // GENERATOR="..." as an attribute of its own, rather than NAME="GENERATOR".
     bool Attribute;
+    // Written as an empty element, ending in "/>".
+    bool Empty;
 };
 
 std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLine& Scan, bool& GoesOn)
@@ -194,9 +196,33 @@ std::vector<TGeneratorTag> GeneratorTags(std::string_view Line, const TMarkupLin
         if (tag.End == std::string_view::npos)
             GoesOn = true;
         else
-            tags.push_back({tag.Begin, end, attribute});
+            tags.push_back({tag.Begin, end, attribute, end - tag.Begin >= 2 && Line[end - 2] == '/'});
     }
     return tags;
+}
+
+// Whether the page is XML: it begins (after blank lines) with an XML declaration, or with a
+// document type that names XHTML. Its elements must then be closed, META included.
+bool BeginsAsXml(const TStrings& Lines)
+{
+    // A document type declaration goes on over a few lines at most.
+    constexpr int MaxDeclarationLines = 8;
+    std::string start;
+    for (int i = 0, n = Lines.Count(); i < n && i < MaxDeclarationLines; ++i) {
+        std::string_view line = Lines[i];
+        if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            line.remove_prefix(3);
+        if (start.empty() && IsBlankText(line))
+            continue;
+        start += UpperCase(line.substr(0, 1024));
+        start += ' ';
+        if (start.find('>') != std::string::npos)
+            break;
+    }
+    start = TrimLeadingBlanks(start);
+    if (start.rfind("<?XML", 0) == 0)
+        return true;
+    return start.rfind("<!DOCTYPE", 0) == 0 && start.substr(0, start.find('>')).find("XHTML") != std::string::npos;
 }
 
 // The per-line pass over the lines of one load. The fixed lines are written into a list of their
@@ -211,9 +237,14 @@ public:
         : FLines(Lines), FOptions(Options), FProgress(Progress), FReport(Report), FSaveUnindents(SaveUnindents),
           FPretty(Pretty)
     {
-        // The program's META line is case-fixed like any tag when it replaces a page's.
-        TTagFixState own;
-        FMetaLine = FixTagCaseInLine(MetaGeneratorLine(Options.Version), Options.TabSize, Options.TagCaseMode, own);
+        // The program's META line is case-fixed like any tag when it replaces a page's; it is
+        // written as an empty element in an XML page, and where the tag it replaces was one.
+        FXmlPage = BeginsAsXml(Lines);
+        for (const bool empty : {false, true}) {
+            TTagFixState own;
+            FMetaLines[empty] =
+                FixTagCaseInLine(MetaGeneratorLine(Options.Version, empty), Options.TabSize, Options.TagCaseMode, own);
+        }
     }
 
     // False when the lines handed to Pretty are not the result (the head-end line would change
@@ -323,8 +354,11 @@ private:
             from = t.End;
         }
         rest.append(Line, from);
-        const std::string_view ownTag = std::string_view(FMetaLine).substr(2);
         if (IsBlankText(rest) && Scan.Layout()) {
+            const bool empty =
+                std::any_of(tags.begin(), tags.end(), [](const TGeneratorTag& t) { return !t.Attribute && t.Empty; });
+            const std::string& ownLine = MetaLine(empty);
+            const std::string_view ownTag = std::string_view(ownLine).substr(2);
             for (const TGeneratorTag& t : tags) {
                 if (t.Attribute)
                     ++FReport.GeneratorsRemoved;
@@ -335,7 +369,7 @@ private:
                 return false;
             // A line that is already the program's keeps its indentation as it stands.
             if (TrimLeadingBlanks(Line) != ownTag)
-                Line = FMetaLine;
+                Line = ownLine;
             FMetaDone = true;
             return true;
         }
@@ -348,6 +382,7 @@ private:
             if (t.Attribute) {
                 ++removed;
             } else {
+                const std::string_view ownTag = std::string_view(MetaLine(t.Empty)).substr(2);
                 if (std::string_view(Line).substr(t.Begin, t.End - t.Begin) != ownTag)
                     ++replaced;
                 ours.push_back({out.size(), out.size() + ownTag.size()});
@@ -416,7 +451,7 @@ private:
     void InsertMetaLine()
     {
         const std::string_view head = FOut[FHeadEnd];
-        const std::string meta = MetaGeneratorLine(FOptions.Version);
+        const std::string meta = MetaGeneratorLine(FOptions.Version, FXmlPage);
         const bool lineStart = TrimLeadingBlanks(head).rfind("</HEAD", 0) == 0;
         TMarkupScanner scanner;
         scanner.SetState(FHeadEndState);
@@ -475,7 +510,12 @@ private:
     const bool FSaveUnindents;
     TPrettyFormatStream* const FPretty;
     std::vector<size_t> FExpanded;
-    std::string FMetaLine;
+    // The program's META line for the page, as an empty element when the page is XML or the tag
+    // replaced was one.
+    const std::string& MetaLine(bool Empty) const { return FMetaLines[FXmlPage || Empty]; }
+
+    bool FXmlPage = false;
+    std::string FMetaLines[2];
     TTagFixState FState;
     TMarkupLine FScratch;
     std::string FScratchText;
@@ -501,9 +541,10 @@ std::string FixTagCaseInLine(std::string L, int TabSize, int TagCaseMode, TTagFi
     return L;
 }
 
-std::string MetaGeneratorLine(std::string_view Version)
+std::string MetaGeneratorLine(std::string_view Version, bool EmptyElement)
 {
-    return "  <META NAME=\"GENERATOR\" CONTENT=\"Orvane - Version " + std::string(Version) + "\">";
+    return "  <META NAME=\"GENERATOR\" CONTENT=\"Orvane - Version " + std::string(Version) + "\"" +
+           (EmptyElement ? " />" : ">");
 }
 
 TLoadOptions ReadLoadOptions(const TPrettyHtmlOptions& Pretty)

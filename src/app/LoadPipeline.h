@@ -31,8 +31,9 @@ enum : int { TagCaseLower = 0, TagCaseUpper = 1 };
 // declarations and comments stay as they are.
 std::string FixTagCaseInLine(std::string L, int TabSize, int TagCaseMode, TTagFixState& State);
 
-// The program's own META GENERATOR line, with two blanks of indentation.
-std::string MetaGeneratorLine(std::string_view Version);
+// The program's own META GENERATOR line, with two blanks of indentation; ending in " />" as an
+// empty element for XML pages (XHTML).
+std::string MetaGeneratorLine(std::string_view Version, bool EmptyElement = false);
 
 struct TLoadOptions {
     bool FixTags = true;

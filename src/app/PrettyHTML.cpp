@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,13 @@ constexpr std::array<std::string_view, 21> BreakTerminators = {
 };
 
 constexpr size_t ParagraphTag = 3;                       // "<P" among the block tags
+// The deepest level a line is indented to: far beyond the nesting of real pages.
+constexpr int MaxDepth = 64;
 constexpr size_t ParagraphEnd = 3;                       // "</P>" among the terminators
+// The end of the body or of the whole page closes whatever the page left open.
+constexpr std::array<std::string_view, 2> DocumentEndTags = {"BODY", "HTML"};
+// Headings close an open paragraph, as the blocks do.
+constexpr std::array<std::string_view, 6> HeadingTags = {"H1", "H2", "H3", "H4", "H5", "H6"};
 // Script and server elements never count: their opening line belongs to the block it opens.
 constexpr uint32_t ScriptTags = (1u << 8) | (1u << 15);  // "<SCRIPT" and "<SERVER"
 
@@ -65,10 +72,13 @@ struct TTagName {
     TPackedName Name;
     uint32_t BlockBit = 0;
     bool Paragraph = false;
+    bool DocumentEnd = false;
+    bool Heading = false;
     int8_t OpeningTerminator = -1;
     int8_t ClosingTerminator = -1;
 };
-constexpr size_t MaxTagNames = 1 + OpeningTags.size() + BreakTerminators.size();
+constexpr size_t MaxTagNames =
+    1 + OpeningTags.size() + BreakTerminators.size() + DocumentEndTags.size() + HeadingTags.size();
 struct TTagNames {
     std::array<TTagName, MaxTagNames> Entries{};
     size_t Count = 1;
@@ -96,6 +106,10 @@ constexpr TTagNames TagNames = [] {
         const std::string_view name = t.substr(closing ? 2 : 1, t.size() - (closing ? 3 : 2));
         (closing ? names.Of(name).ClosingTerminator : names.Of(name).OpeningTerminator) = static_cast<int8_t>(k);
     }
+    for (const std::string_view name : DocumentEndTags)
+        names.Of(name).DocumentEnd = true;
+    for (const std::string_view name : HeadingTags)
+        names.Of(name).Heading = true;
     return names;
 }();
 static_assert(TagNames.Count < 255);
@@ -156,6 +170,17 @@ struct TTagScan {
     };
     std::vector<THit> Hits;  // terminators, in the order of their positions
     uint32_t HitKinds = 0;   // bit k: BreakTerminators[k] is among the hits
+    // The tags that elements left open are followed by, in the order of their positions: the
+    // first opening and the first closing tag of each block tag (the ones the depth counts), the
+    // first heading and the first end tag of the body or the page.
+    struct TEvent {
+        uint8_t Tag;  // index into OpeningTags, DocumentEndEvent or HeadingEvent
+        bool Closing;
+        size_t Pos;  // of the tag's "<" in the line
+    };
+    static constexpr uint8_t DocumentEndEvent = OpeningTags.size();
+    static constexpr uint8_t HeadingEvent = OpeningTags.size() + 1;
+    std::vector<TEvent> Events;
 
     void Run(std::string_view Line, const TMarkupLine& Scan)
     {
@@ -163,13 +188,31 @@ struct TTagScan {
         ParagraphStart = ParagraphStop = false;
         Hits.clear();
         HitKinds = 0;
+        Events.clear();
+        bool documentEnd = false;
+        bool heading = false;
         for (const TMarkupTag& tag : Scan.Tags) {
             // No table holds a name longer than 8 characters: longer names need no look.
             const size_t nameSize = tag.NameEnd - tag.NameBegin;
             if (nameSize > 8)
                 continue;
             const TTagName& entry = FindTagName(PackUpper(Line.substr(tag.NameBegin, nameSize)));
-            (tag.Closing ? Closing : Opening) |= entry.BlockBit;
+            // An element written empty ("<p/>", as XHTML pages have them) opens nothing.
+            if (!tag.Closing && tag.End != std::string_view::npos && tag.End >= tag.NameEnd + 2 &&
+                Line[tag.End - 2] == '/')
+                continue;
+            uint32_t& counted = tag.Closing ? Closing : Opening;
+            if ((counted & entry.BlockBit) == 0 && entry.BlockBit != 0)
+                Events.push_back({static_cast<uint8_t>(std::countr_zero(entry.BlockBit)), tag.Closing, tag.Begin});
+            counted |= entry.BlockBit;
+            if (entry.DocumentEnd && tag.Closing && !documentEnd) {
+                documentEnd = true;
+                Events.push_back({DocumentEndEvent, true, tag.Begin});
+            }
+            if (entry.Heading && !tag.Closing && !heading) {
+                heading = true;
+                Events.push_back({HeadingEvent, false, tag.Begin});
+            }
             if (entry.Paragraph)
                 (tag.Closing ? ParagraphStop : ParagraphStart) = true;
             // Every terminator is a bare tag: its ">" follows the name at once, so that the tag's
@@ -232,6 +275,163 @@ struct TBrokenLine {
         }
         Out.Add(text.substr(from));
     }
+};
+
+// Elements whose end tag a page may leave out, as most pages do: paragraphs, list items, options,
+// table rows and cells. The level the depth count gave one of them is taken back where a browser
+// closes it: at the next one at its level, at the end of the element around it, at the end of the
+// body or the page, and for a paragraph also at the start of a list, table, form, division,
+// centred block or heading. Without that, every item left open would indent the rest of the page
+// one level deeper. A page that closes them itself never meets these rules. Each list, select,
+// table, form, division and centred block keeps the items opened in it apart from those around
+// it, so that a list inside a list item does not close that item.
+class TOpenElements {
+public:
+    // The levels taken back by one line, and how many of them by the tag the line begins with:
+    // that line stands at the level left.
+    struct TTaken {
+        int Total = 0;
+        int AtLineStart = 0;
+        // A paragraph tag of the line found a paragraph still open, and closed it.
+        bool ParagraphClosedByParagraph = false;
+    };
+
+    TOpenElements() { FFrames.push_back({NoContainer, 0}); }
+
+    TTaken Follow(const std::vector<TTagScan::TEvent>& Events, size_t LineStart)
+    {
+        TTaken taken;
+        for (const TTagScan::TEvent& e : Events) {
+            const int n = Follow(e);
+            if (e.Tag == ParagraphTag && !e.Closing && n > 0)
+                taken.ParagraphClosedByParagraph = true;
+            taken.Total += n;
+            if (e.Pos == LineStart)
+                taken.AtLineStart += n;
+        }
+        return taken;
+    }
+
+private:
+    // The elements, each a bit.
+    enum : uint8_t { Paragraph = 1, ListItem = 2, Option = 4, Row = 8, Cell = 16 };
+    static constexpr uint8_t NoContainer = 0xFF;
+    // Containers left open pile up on a broken page; the oldest are forgotten.
+    static constexpr size_t MaxFrames = 256;
+
+    struct TFrame {
+        uint8_t Container;  // index into OpeningTags
+        uint8_t Open;       // the elements counted in here and not closed yet
+        // A paragraph here was closed by what followed it: an end tag the page still gives it
+        // has had its level taken already.
+        bool ParagraphClosed = false;
+    };
+
+    static constexpr uint8_t ElementOf(uint8_t Tag)
+    {
+        switch (Tag) {
+        case 1: return Row;
+        case 2: return Cell;
+        case 3: return Paragraph;
+        case 5: return Option;
+        case 11: return ListItem;
+        default: return 0;
+        }
+    }
+    // TABLE, SELECT, FORM, UL, OL, DIV, CENTER.
+    static constexpr bool IsContainer(uint8_t Tag)
+    {
+        return Tag == 0 || Tag == 4 || Tag == 6 || Tag == 10 || Tag == 12 || Tag == 13 || Tag == 14;
+    }
+    // The containers a paragraph cannot hold: all but SELECT.
+    static constexpr bool EndsParagraph(uint8_t Tag) { return IsContainer(Tag) && Tag != 4; }
+    // What the start of an element closes in its container: the one before it, and what that
+    // one held (a new row closes the last cell, a new item the paragraph in the last item).
+    static constexpr uint8_t ClosedByStart(uint8_t Element)
+    {
+        switch (Element) {
+        case ListItem: return ListItem | Paragraph;
+        case Row: return Row | Cell | Paragraph;
+        case Cell: return Cell | Paragraph;
+        default: return Element;
+        }
+    }
+    // What the end tag of an element closes besides it.
+    static constexpr uint8_t ClosedByEnd(uint8_t Element)
+    {
+        switch (Element) {
+        case ListItem: return Paragraph;
+        case Row: return Cell | Paragraph;
+        case Cell: return Paragraph;
+        default: return 0;
+        }
+    }
+
+    static int TakeBack(TFrame& F, uint8_t Elements)
+    {
+        const uint8_t taken = F.Open & Elements;
+        F.ParagraphClosed = F.ParagraphClosed || (taken & Paragraph) != 0;
+        F.Open &= static_cast<uint8_t>(~Elements);
+        return BitCount(taken);
+    }
+
+    int Follow(const TTagScan::TEvent& E)
+    {
+        int n = 0;
+        if (E.Tag == TTagScan::DocumentEndEvent) {
+            for (TFrame& f : FFrames)
+                n += TakeBack(f, 0xFF);
+            FFrames.resize(1);
+        } else if (E.Tag == TTagScan::HeadingEvent) {
+            n = TakeBack(FFrames.back(), Paragraph);
+        } else if (const uint8_t element = ElementOf(E.Tag); element != 0) {
+            if (!E.Closing) {
+                TFrame& f = FFrames.back();
+                n = TakeBack(f, ClosedByStart(element));
+                f.Open |= element;
+                if (element == Paragraph)
+                    f.ParagraphClosed = false;
+            } else {
+                // Closed by the page itself: the nearest one open.
+                bool found = false;
+                for (size_t k = FFrames.size(); k-- > 0 && !found;)
+                    if (FFrames[k].Open & element) {
+                        FFrames[k].Open &= static_cast<uint8_t>(~element);
+                        n = TakeBack(FFrames[k], ClosedByEnd(element));
+                        found = true;
+                    }
+                // The end tag of a paragraph already closed by a block counts for nothing: the
+                // depth count takes a level for it, which is given back here.
+                for (size_t k = FFrames.size(); k-- > 0 && !found && element == Paragraph;)
+                    if (FFrames[k].ParagraphClosed) {
+                        FFrames[k].ParagraphClosed = false;
+                        n = -1;
+                        found = true;
+                    }
+            }
+        } else if (IsContainer(E.Tag)) {
+            if (!E.Closing) {
+                if (EndsParagraph(E.Tag))
+                    n = TakeBack(FFrames.back(), Paragraph);
+                if (FFrames.size() >= MaxFrames)
+                    FFrames.erase(FFrames.begin() + 1);
+                FFrames.push_back({E.Tag, 0});
+            } else {
+                // The end of a container closes what is open in it, and in the containers inside
+                // it that the page did not close.
+                for (size_t k = FFrames.size(); k-- > 1;)
+                    if (FFrames[k].Container == E.Tag) {
+                        for (size_t j = k; j < FFrames.size(); ++j)
+                            n += TakeBack(FFrames[j], 0xFF);
+                        FFrames.resize(k);
+                        break;
+                    }
+            }
+        }
+        return n;
+    }
+
+    std::vector<TFrame> FFrames;  // the root first
 };
 
 // One run of Pretty HTML over a list. The depth, the open paragraph and the bracketed stretch
@@ -320,14 +520,18 @@ private:
         FScan.Run(Source, Markup);
         TLineWork& w = FWork;
         w.Reset(Source);
-        TrimAndIndent(w);
         // From a line whose markup holds "[" to the one holding "]", the tags are not counted and
         // the lines before that last one keep their text.
         if (FScan.OpenBracket)
             FInBracket = true;
-        ApplyParagraphRule(w);
+        FindTrimmed(w);
+        TOpenElements::TTaken taken;
         if (!FInBracket)
-            CountDepth(w);
+            taken = FOpenElements.Follow(FScan.Events, w.Lead);
+        Indent(w, taken.AtLineStart);
+        ApplyParagraphRule(w, taken.ParagraphClosedByParagraph);
+        if (!FInBracket)
+            CountDepth(taken.Total);
         if (FScan.CloseBracket)
             FInBracket = false;
         if (FOptions.BreakTerminators && !FInBracket && w.Layout)
@@ -342,10 +546,9 @@ private:
         WriteBack(I, w);
     }
 
-    // Trim and indent: the line loses the white space at both ends and stands behind depth x
-    // IndentSize blanks, the depth it starts at. Other control characters stay: in markup they
-    // belong to a name or to the text. Content the page keeps is never trimmed.
-    void TrimAndIndent(TLineWork& W) const
+    // Trim: the line loses the white space at both ends. Other control characters stay: in
+    // markup they belong to a name or to the text. Content the page keeps is never trimmed.
+    void FindTrimmed(TLineWork& W) const
     {
         const TMarkupLine& markup = *FLineScan;
         W.Layout = markup.Layout();
@@ -361,15 +564,25 @@ private:
         }
         W.Trimmed = W.Source.substr(from, to - from);
         W.Lead = from;
-        W.DepthBefore = FDepth;
-        W.Indent = static_cast<size_t>(std::max(0, FDepth * FOptions.IndentSize));
+    }
+
+    // Indent: the trimmed line stands behind depth x IndentSize blanks, the depth it starts at,
+    // less the levels that the tag it begins with closes.
+    void Indent(TLineWork& W, int TakenAtStart) const
+    {
+        W.DepthBefore = std::max(0, FDepth - std::max(0, TakenAtStart));
+        W.Indent = static_cast<size_t>(std::max(0, W.DepthBefore * FOptions.IndentSize));
         if (W.Layout)
             W.Out.Text.append(W.Indent, ' ').append(W.Trimmed);
     }
 
-    // Paragraph rule: a paragraph that starts while one is open closes that one, a level out. With
-    // FixParagraphs, on a line that is rewritten, "</P>" and a break go in front of the line.
-    void ApplyParagraphRule(TLineWork& W)
+    // Paragraph rule: a paragraph that starts while one is open closes that one (its level is
+    // taken back with the other elements left open). With FixParagraphs, on a line that is
+    // rewritten and begins with the paragraph tag, "</P>" and a break go in front of the line;
+    // a paragraph tag further on in a line would cut the sentence before it in two. Only a
+    // paragraph still open gets the closing tag: one that a list, table, heading or the end of
+    // its container closed already would become an empty paragraph of its own.
+    void ApplyParagraphRule(TLineWork& W, bool StillOpen)
     {
         if (!FScan.ParagraphStart)
             return;
@@ -377,21 +590,29 @@ private:
             FInParagraph = true;
             return;
         }
-        // The closing tag goes in only where the line begins in page text, not inside a tag.
-        if (FOptions.FixParagraphs && W.Layout && !FInBracket && FLineScan->StartsInText) {
+        if (FOptions.FixParagraphs && StillOpen && W.Layout && !FInBracket && BeginsWithParagraph(W)) {
             W.Out.Prepend("</P>", true);
             W.Prefix = 4;
         }
         FInParagraph = false;
-        --FDepth;
+    }
+
+    // The line begins in page text, and the first thing in it is a paragraph's opening tag.
+    bool BeginsWithParagraph(const TLineWork& W) const
+    {
+        const TMarkupLine& markup = *FLineScan;
+        if (!markup.StartsInText || markup.Tags.empty())
+            return false;
+        const TMarkupTag& first = markup.Tags.front();
+        return first.Begin == W.Lead && !first.Closing && TagNameIs(W.Source, first, "P");
     }
 
     // Depth count: every block tag the line opens goes a level in, every one it closes a level
-    // out; the closing paragraph tag put in front counts as closing one.
-    void CountDepth(const TLineWork& W)
+    // out, and the levels of the elements it closed implicitly are taken back. The depth stays
+    // between 0 and MaxDepth, so that no page, however broken, indents its lines without end.
+    void CountDepth(int Taken)
     {
-        const uint32_t closing = FScan.Closing | (W.Prefix > 0 ? 1u << ParagraphTag : 0u);
-        FDepth += BitCount(FScan.Opening) - BitCount(closing);
+        FDepth = std::clamp(FDepth - Taken + BitCount(FScan.Opening) - BitCount(FScan.Closing), 0, MaxDepth);
     }
 
     // Terminator breaks: the line is broken after the block-ending tags written in capitals.
@@ -483,6 +704,7 @@ private:
     bool FWriting = false;
     int FFed = 0;
     int FDepth = 0;
+    TOpenElements FOpenElements;
     bool FInParagraph = false;
     bool FInBracket = false;
     TMarkupScanner FScanner;
@@ -577,11 +799,33 @@ std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, b
     });
 }
 
-bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes)
+namespace {
+
+// Whether the save of Lines gives exactly the bytes that Same takes piece by piece (each call
+// true while the pieces so far match) and that AtEnd then finds exhausted; stops at the first
+// difference.
+template <typename TSame, typename TAtEnd>
+bool SaveMatches(const TStrings& Lines, const TTextFormat& Format, bool Unindent, TSame&& Same, TAtEnd&& AtEnd)
 {
     TMarkupScanner scanner;
     TMarkupLine markup;
     const std::string_view lineBreak = Format.LineBreak;
+    for (int i = 0, n = Lines.Count(); i < n; ++i) {
+        std::string_view line = Lines[i];
+        if (Unindent) {
+            scanner.ScanLine(line, markup);
+            line.remove_prefix(UnindentLength(line, markup));
+        }
+        if (!Same(line) || ((i + 1 < n || Format.FinalLineBreak) && !Same(lineBreak)))
+            return false;
+    }
+    return AtEnd();
+}
+
+}  // namespace
+
+bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes)
+{
     size_t at = 0;
     // Compares the next piece of the save with the bytes at the same place.
     auto same = [&](std::string_view Piece) {
@@ -590,16 +834,39 @@ bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, st
         at += Piece.size();
         return true;
     };
-    for (int i = 0, n = Lines.Count(); i < n; ++i) {
-        std::string_view line = Lines[i];
-        if (Unindent) {
-            scanner.ScanLine(line, markup);
-            line.remove_prefix(UnindentLength(line, markup));
+    return SaveMatches(Lines, Format, Unindent, same, [&] { return at == Bytes.size(); });
+}
+
+bool FileSavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, const std::string& FileName)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(FileName.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    constexpr size_t ChunkSize = 1 << 20;
+    std::vector<char> chunk(ChunkSize);
+    size_t used = 0, filled = 0;
+    bool failed = false;
+    // The next bytes of the file, a chunk at a time; empty at its end.
+    auto next = [&]() -> std::string_view {
+        if (used == filled) {
+            filled = std::fread(chunk.data(), 1, chunk.size(), file.get());
+            used = 0;
+            failed = failed || std::ferror(file.get());
         }
-        if (!same(line) || ((i + 1 < n || Format.FinalLineBreak) && !same(lineBreak)))
-            return false;
-    }
-    return at == Bytes.size();
+        return {chunk.data() + used, filled - used};
+    };
+    auto same = [&](std::string_view Piece) {
+        while (!Piece.empty()) {
+            const std::string_view have = next();
+            const size_t n = std::min(have.size(), Piece.size());
+            if (n == 0 || have.substr(0, n) != Piece.substr(0, n))
+                return false;
+            used += n;
+            Piece.remove_prefix(n);
+        }
+        return true;
+    };
+    return SaveMatches(Lines, Format, Unindent, same, [&] { return next().empty() && !failed; });
 }
 
 bool UnindentOnSaveEnabled()

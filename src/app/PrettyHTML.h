@@ -67,6 +67,9 @@ int CountUnindentedLines(const TStrings& Lines);
 std::string DocumentSaveText(const TStrings& Lines, const TTextFormat& Format, bool Unindent);
 // Whether DocumentSaveText would give exactly Bytes; stops at the first difference.
 bool SavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, std::string_view Bytes);
+// The same against the file FileName, read a piece at a time, so that a large page is not held
+// in memory once more; false when the file cannot be read.
+bool FileSavesAs(const TStrings& Lines, const TTextFormat& Format, bool Unindent, const std::string& FileName);
 
 // [Options] UnindentOnSave of the settings file, read at every call.
 bool UnindentOnSaveEnabled();

@@ -185,6 +185,31 @@ void TCodeEditList::Put(int Index, std::string_view S)
     OnPut(Index);
 }
 
+void TCodeEditList::ReplaceInLine(int Index, int Pos, int Count, std::string_view S)
+{
+    if (Sorted())
+        throw EStringListError(SSortedListError);
+    if (Index < 0 || Index >= TStringList::Count())
+        ListIndexError(Index);
+    const std::string_view old = TStringList::Get(Index);
+    if (Pos < 0 || Count < 0 || static_cast<size_t>(Pos) + static_cast<size_t>(Count) > old.size())
+        throw EStringListError("Text position out of the line");
+    TStringsUpdate bracket(*this);
+    const TLineSize before = Measure(old);
+    // Tabs behind the change move to other stops; without any, the width grows by the length.
+    const bool sameStops = FTabWidth < 2 || (S.find('\t') == std::string_view::npos &&
+                                             old.find('\t', static_cast<size_t>(Pos)) == std::string_view::npos);
+    const int grow = static_cast<int>(S.size()) - Count;
+    Changing();
+    Store().ReplaceText(Index, static_cast<size_t>(Pos), static_cast<size_t>(Count), S);
+    Changed();
+    FLengths.Remove(before.Length);
+    FColumns.Remove(before.Columns);
+    CountLine(sameStops ? TLineSize{before.Length + grow, before.Columns + grow} : Measure(TStringList::Get(Index)));
+    FLastPutKept = Pos;
+    OnPut(Index);
+}
+
 void TCodeEditList::SetText(std::string_view Value) { TStrings::SetText(Value); }
 
 TRange TCodeEditList::Ranges(int Index) const

@@ -39,6 +39,10 @@ public:
     void InsertObject(int Index, std::string_view S, void* AObject) override;
     // On an empty list, Put(0, S) adds the line (OnAdded, not OnPut).
     void Put(int Index, std::string_view S) override;
+    // Count characters of line Index from the 0-based Pos on replaced by S, reported as a Put of
+    // the whole line; both ends must lie within the line. The line's text is changed where it
+    // stands when it can be: typing in a line megabytes long does not copy it.
+    void ReplaceInLine(int Index, int Pos, int Count, std::string_view S);
     // How many leading characters the last Put left as they were (during its OnPut).
     int LastPutKept() const { return FLastPutKept; }
     // Clear, then one Add per line.

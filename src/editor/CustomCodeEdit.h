@@ -512,6 +512,9 @@ protected:
 
     // The editing commands.
     void DoChar(char AChar);
+    // Typing AChar at the caret by changing the line where it stands; false (nothing done) where
+    // the general path is needed.
+    bool TypeInLine(char AChar);
     void DoImeStr(const char* Str);
     // Typed text replaces the selection: its removal is recorded under DeleteReason, then the
     // insertion from where removing the selection leaves the caret, so that undo removes exactly

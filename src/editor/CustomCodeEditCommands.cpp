@@ -119,7 +119,8 @@ bool TCustomCodeEdit::ExecuteCaretCommand(TCodeEditorCommand Command, void* Data
         break;
     case ecLineEnd:
     case ecSelLineEnd:
-        moveTo({static_cast<int>(LineText().size()) + 1, CaretY()});
+        // The line's length from the line itself: a copy of a line of a gigabyte takes seconds.
+        moveTo({static_cast<int>(FCaretY < lineCount ? (*FLines)[FCaretY].size() : 0) + 1, CaretY()});
         break;
     case ecPageTop:
     case ecSelPageTop:

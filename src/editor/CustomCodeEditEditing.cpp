@@ -139,7 +139,7 @@ void TCustomCodeEdit::DoChar(char AChar)
         return;
     if (SelAvail()) {
         TypeOverSelection(urSelectionDelete, std::string(1, AChar));
-    } else {
+    } else if (!TypeInLine(AChar)) {
         const TPoint before = CaretXY();
         // Typed past the end of the line, the blanks that pad it up to the caret are inserted too.
         const TPoint start = InsertionPoint();
@@ -175,6 +175,36 @@ void TCustomCodeEdit::DoChar(char AChar)
         }
     }
     ScrollAfterTyping();
+}
+
+bool TCustomCodeEdit::TypeInLine(char AChar)
+{
+    // A character that stays where it is typed: no trimming at the line's end takes it, or text
+    // the line had, away again (a line that ends in blanks keeps the general path).
+    const TPoint before = CaretXY();
+    if (IsBlankOrControl(AChar) || FCaretY >= FLines->Count())
+        return false;
+    const std::string_view line = (*FLines)[FCaretY];
+    const size_t at = static_cast<size_t>(before.X - 1);
+    const size_t replaced = FInsertMode || at >= line.size() ? 0 : 1;
+    if (at + replaced < line.size() && IsBlankOrControl(line.back()))
+        return false;
+    if (replaced > 0 && IsDBCSLeadByte(static_cast<unsigned char>(line[at])))
+        return false;
+    const TPoint start = InsertionPoint();
+    const std::string overwritten(line.substr(std::min(at, line.size()), replaced));
+    // Past the end of the line, the blanks up to the caret go in with the character.
+    std::string text(at > line.size() ? at - line.size() : 0, ' ');
+    text += AChar;
+    const int pos = static_cast<int>(std::min(at, line.size()));
+    // The caret moves inside the update, so that its end collapses the selection at the new
+    // caret, as after every change of the lines.
+    TStringsUpdate update(*FLines);
+    TOptionSwitch pastEol(FOptions, eoScrollPastEol);
+    FLines->ReplaceInLine(FCaretY, pos, static_cast<int>(replaced), text);
+    SetCaretX(before.X + 1);
+    FUndoList->AddChange(urInsert, start, CaretXY(), overwritten, smNormal);
+    return true;
 }
 
 void TCustomCodeEdit::DoImeStr(const char* Str)

@@ -313,6 +313,14 @@ void TLinesPainter::AddToken(std::string_view Text, int Pos, TColor FG, TColor B
     // No character after the last painted column is drawn: a token of megabytes is not copied.
     if (Pos + static_cast<int>(Text.size()) > FLastCol)
         Text = Text.substr(0, static_cast<size_t>(std::max(FLastCol - Pos, 0)));
+    // Nor is one before the first painted column (but the one just before it, which a character
+    // cut at the left side needs), where the token starts the run: at the end of a line of a
+    // gigabyte the token that reaches there may be the whole line.
+    if (const int skip = FFirstCol - 2 - Pos; skip > 0 && FRunText.empty()) {
+        const size_t cut = std::min(static_cast<size_t>(skip), Text.size());
+        Text.remove_prefix(cut);
+        Pos += static_cast<int>(cut);
+    }
     if (!FRunText.empty()) {
         // A blank token shows only its background, so it may take the run's foreground and,
         // unless an underline would show, its style.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "StringList.h"
@@ -249,7 +250,9 @@ uint32_t TLineStore::Rewrite(TBlock& B, size_t Capacity, std::string_view S, con
 void TLineStore::NewBlockAt(size_t At, std::string_view S, void* AObject, size_t Capacity, size_t Reserve)
 {
     TBlock block;
-    block.Capacity = std::max(Capacity, S.size());
+    // A line longer than a block gets room behind it, so that typing in it does not move it (a
+    // move of a line of many megabytes costs more than the whole key otherwise).
+    block.Capacity = S.size() > Capacity ? S.size() + DefaultBlockBytes : Capacity;
     block.Text.reset(Allocate(block.Capacity));
     if (!S.empty())
         std::memcpy(block.Text.get(), S.data(), S.size());
@@ -379,6 +382,38 @@ void TLineStore::Replace(int Index, std::string_view S)
         e->Length = static_cast<uint32_t>(n);
     }
     Normalize(block);
+}
+
+void TLineStore::ReplaceText(int Index, size_t Pos, size_t Count, std::string_view S)
+{
+    const TPlace p = Locate(Index);
+    TBlock& b = FBlocks[p.Block];
+    TEntry& e = b.Entries[p.Line];
+    const size_t length = e.Length;
+    const size_t n = S.size();
+    CheckLength(length - Count + n);
+    char* const text = b.Text.get();
+    const bool tail = length > 0 && e.Offset + length == b.Used;
+    // S may be a view of this store: then the text it lies in must not move before it is read.
+    const bool inside = text && S.data() >= text && S.data() < text + b.Capacity;
+    const size_t newLength = length - Count + n;
+    if (newLength > 0 && !inside && (n <= Count || (tail && b.Used + (n - Count) <= b.Capacity))) {
+        char* const at = text + e.Offset + Pos;
+        std::memmove(at + n, at + Count, length - Pos - Count);
+        std::memcpy(at, S.data(), n);
+        if (tail)
+            b.Used = e.Offset + newLength;
+        else
+            b.Garbage += length - newLength;
+        e.Length = static_cast<uint32_t>(newLength);
+        Normalize(p.Block);
+        return;
+    }
+    std::string line;
+    line.reserve(length - Count + n);
+    const std::string_view old(text + e.Offset, length);
+    line.append(old.substr(0, Pos)).append(S).append(old.substr(Pos + Count));
+    Replace(Index, line);
 }
 
 void TLineStore::Erase(int Index)

@@ -76,6 +76,11 @@ public:
         AppendToNewRoom(S, AObject);
     }
     void Replace(int Index, std::string_view S);
+    // Replaces Count characters of the line from Pos on (both within the line) by S. Done where
+    // the line stands when it shrinks, or when it ends its block's text and the buffer has room:
+    // then only the part of the line behind the change moves, which for typing at the end of a
+    // long line is nothing.
+    void ReplaceText(int Index, size_t Pos, size_t Count, std::string_view S);
     void Erase(int Index);
     void Clear();
     // Every line's object slot back to null.

@@ -214,6 +214,52 @@ TEST(LoadPipeline, MetaGeneratorRules)
     }
 }
 
+// In an XML page (an XML declaration or an XHTML document type at its start), and where the tag
+// replaced was written as an empty element, the program's META tag is one too: the page must
+// still parse as XML. A page already in that form is left as it is.
+TEST(LoadPipeline, MetaGeneratorAsEmptyElement)
+{
+    const std::string empty = "<meta name=\"GENERATOR\" content=\"Orvane - Version 1.2\" />";
+    const std::string plain = MetaLower;
+    struct Case {
+        const char* Name;
+        TLines In;
+        std::string Want;  // the META line
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"XML declaration",
+              {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>", "<html>", "<head>",
+               "<meta name=\"generator\" content=\"Docutils 0.14: http://docutils.sourceforge.net/\" />"},
+              "  " + empty},
+             {"XHTML document type over two lines, after a byte-order mark and a blank line",
+              {"\xEF\xBB\xBF", "<!DOCTYPE html PUBLIC", "  \"-//W3C//DTD XHTML 1.0 Strict//EN\">", "<head>",
+               "<meta name=\"GENERATOR\" content=\"x\">"},
+              "  " + empty},
+             {"an empty element in an HTML page", {"<!DOCTYPE html>", "<meta name=\"generator\" content=\"x\"/>"},
+              "  " + empty},
+             {"HTML page", {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<meta name=generator content=x>"},
+              "<meta name=generator content=x>"},
+             {"HTML page, quoted", {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">",
+                                    "<meta name=\"generator\" content=\"x\">"},
+              "  " + plain},
+             {"a comment before the declaration: not at the start",
+              {"<!-- x -->", "<?xml version=\"1.0\"?>", "<meta name=\"generator\" content=\"x\">"},
+              "  " + plain},
+         }) {
+        const TLines got = Process(c.In, Options(), "page.txt");
+        EXPECT_EQ(got.back(), c.Want) << c.Name;
+    }
+    // Already the program's: kept, and not reported.
+    TStringList xhtml = List({"<?xml version=\"1.0\"?>", "<head>", "  " + empty, "</head>"});
+    const TLoadReport report = ProcessLoadedLines(xhtml, "page.html", Options(), {});
+    EXPECT_EQ(report.GeneratorsReplaced, 0);
+    EXPECT_EQ(xhtml.ToVector(), (TLines{"<?xml version=\"1.0\"?>", "<head>", "  " + empty, "</head>"}));
+    // Put in front of the head end tag of an XML page.
+    EXPECT_EQ(Process({"<?xml version=\"1.0\"?>", "<HEAD>", "</HEAD>"}, Options(TagCaseUpper)),
+              (TLines{"<?xml version=\"1.0\"?>", "<HEAD>",
+                      "<META NAME=\"GENERATOR\" CONTENT=\"Orvane - Version 1.2\" /></HEAD>"}));
+}
+
 // Only the generator's own tag is rewritten: the rest of a line that holds more (a page written
 // on one line) stays, and text inside script blocks is never taken for the page's META line.
 TEST(LoadPipeline, MetaRulesRewriteOnlyTheGeneratorTag)
@@ -251,7 +297,7 @@ TEST(LoadPipeline, PageTextLikeInternalMarkersIsKept)
     EXPECT_EQ(Process({"<HEAD>!**HD**!<TITLE>T</TITLE>", "!**HD**!</HEAD>"}, Options(TagCaseUpper)),
               (TLines{"<HEAD>!**HD**!<TITLE>T</TITLE>", std::string("!**HD**!  ") + Meta + "</HEAD>"}));
     EXPECT_EQ(Process({"<html>", "<p>a **NEWLINE!** b *&* c<br>d", "</html>"}, Options(TagCaseUpper), "page.html"),
-              (TLines{"<HTML>", "<P>a **NEWLINE!** b *&* c<BR>", "d", "  </HTML>"}));
+              (TLines{"<HTML>", "<P>a **NEWLINE!** b *&* c<BR>", "d", "</HTML>"}));
 }
 
 // Without tag fixing nothing of the pass happens, while Pretty HTML still runs on HTML files
@@ -393,12 +439,12 @@ TEST(LoadPipeline, ReportCountsEachKindOfChange)
 
     TLoadOptions keep = Options();
     keep.UnindentOnSave = false;
-    TStringList again = List({"<UL>", "<LI>a", "</UL>"});
+    TStringList again = List({"<UL>", "<LI>a", "<LI>b", "</UL>"});
     const TLoadReport k = ProcessLoadedLines(again, "a.html", keep, {});
     EXPECT_EQ(k.Unindented, -1);
     EXPECT_EQ(k.Pretty.Reindented, 2);
     EXPECT_EQ(DescribeLoadChanges("/site/a.html", k),
-              (TLines{"a.html (changed on opening): tag and attribute names changed case: 3 lines",
+              (TLines{"a.html (changed on opening): tag and attribute names changed case: 4 lines",
                       "a.html (changed on opening): Pretty HTML changed the indentation: 2 lines"}));
 
     TLoadReport all;

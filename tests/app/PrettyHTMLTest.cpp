@@ -24,6 +24,13 @@ TLines Pretty(const TLines& In, const TPrettyHtmlOptions& Options = {})
     return lines.ToVector();
 }
 
+// Lines in, the lines Pretty HTML makes of them.
+struct TCase {
+    const char* Name;
+    TLines In;
+    TLines Want;
+};
+
 TLines Unindent(const TLines& In)
 {
     TStringList lines;
@@ -39,12 +46,7 @@ TLines Unindent(const TLines& In)
 // is broken after block-ending tags written in capitals, and only after those.
 TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
 {
-    struct Case {
-        const char* Name;
-        TLines In;
-        TLines Want;
-    };
-    for (const Case& c : std::initializer_list<Case>{
+    for (const TCase& c : std::initializer_list<TCase>{
              {"table",
               {"<TABLE>", "   <TR>", "<TD>x</TD>", "</TR>", "      </TABLE>"},
               {"<TABLE>", "  <TR>", "    <TD>", "x</TD>", "  </TR>", "</TABLE>"}},
@@ -54,7 +56,9 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
              {"lower case: indentation but no breaks",
               {"<table>", "<tr>", "<td>x</td><td>y</td>", "</tr>", "</table>"},
               {"<table>", "  <tr>", "    <td>x</td><td>y</td>", "  </tr>", "</table>"}},
-             {"a paragraph opened while one is open is closed first", {"<P>", "<P>"}, {"<P>", "</P>", "", "  <P>"}},
+             {"a paragraph opened while one is open is closed first, and stands at its level",
+              {"<P>", "<P>"},
+              {"<P>", "</P>", "", "<P>"}},
              {"a bracket line is re-indented but its tags are not counted",
               {"<DIV>", "var a = x[1]; <DIV>", "</DIV>"},
               {"<DIV>", "  var a = x[1]; <DIV>", "</DIV>"}},
@@ -62,13 +66,99 @@ TEST(PrettyHTML, IndentsAndBreaksByTheBlockTags)
               {"<DIV>", "<LINK REL=x>", "<HEADER>", "<FORMAT>", "<DIVIDER>", "x", "</DIV>"},
               {"<DIV>", "  <LINK REL=x>", "  <HEADER>", "  <FORMAT>", "  <DIVIDER>", "  x", "</DIV>"}},
              {"a tag inside a value is no tag", {"<A TITLE=\"<TD>\">x</TD><P>"}, {"<A TITLE=\"<TD>\">x</TD>", "<P>"}},
-             {"more closing than opening tags: no indentation, and the depth goes on counting",
-              {"</DIV>", "  <DIV>", "<DIV>", "z"},
-              {"</DIV>", "<DIV>", "<DIV>", "  z"}},
+             {"more closing than opening tags: the depth stops at 0 and counts on from there",
+              {"</DIV>", "</DIV>", "  <DIV>", "<DIV>", "z"},
+              {"</DIV>", "</DIV>", "<DIV>", "  <DIV>", "    z"}},
              {"a tag counts once per line", {"<UL><LI>a</LI><LI>b", "c"}, {"<UL><LI>a</LI>", "<LI>b", "  c"}},
          }) {
         EXPECT_EQ(Pretty(c.In), c.Want) << c.Name;
     }
+}
+
+// Paragraphs, list items, options, table rows and cells whose end tags the page leaves out: each
+// is closed where a browser closes it (by the next one at its level, by the end of its list,
+// select, table or other container, by the end of the body), which takes its level back. Nothing
+// is put into the page for them, and the line that closes one stands at the level left.
+TEST(PrettyHTML, ElementsLeftOpenGiveTheirLevelBack)
+{
+    for (const TCase& c : std::initializer_list<TCase>{
+             {"list items", {"<ul>", "<li>a", "<li>b", "x", "</ul>", "y"},
+              {"<ul>", "  <li>a", "  <li>b", "    x", "</ul>", "y"}},
+             {"a list inside an item does not close the item",
+              {"<ul>", "<li>a", "<ol>", "<li>b", "<li>c", "</ol>", "<li>d", "</ul>", "z"},
+              {"<ul>", "  <li>a", "    <ol>", "      <li>b", "      <li>c", "    </ol>", "  <li>d", "</ul>", "z"}},
+             {"options", {"<select>", "<option>a", "<option>b", "</select>", "z"},
+              {"<select>", "  <option>a", "  <option>b", "</select>", "z"}},
+             {"rows and cells",
+              {"<table>", "<tr>", "<td>a", "<td>b", "<tr><td>c<td>d", "<tr>", "<td>e", "</table>", "z"},
+              {"<table>", "  <tr>", "    <td>a", "    <td>b", "  <tr><td>c<td>d", "  <tr>", "    <td>e", "</table>",
+               "z"}},
+             {"a table inside a cell does not close the cell",
+              {"<table>", "<tr><td>", "<table>", "<tr><td>a", "</table>", "b", "</td></tr>", "</table>", "z"},
+              {"<table>", "  <tr><td>", "      <table>", "        <tr><td>a", "      </table>", "      b",
+               "    </td></tr>", "</table>", "z"}},
+             {"paragraphs in items, cells and divisions",
+              {"<ul>", "<li><p>a", "<li><p>b", "</ul>", "<div>", "<p>c", "</div>", "<table><tr><td><p>d", "</td>",
+               "</tr></table>", "z"},
+              {"<ul>", "  <li><p>a", "  <li><p>b", "</ul>", "<div>", "  <p>c", "</div>", "<table><tr><td><p>d",
+               "    </td>", "  </tr></table>", "z"}},
+             {"a paragraph ends where a list, heading or table starts; its end tag then counts for nothing",
+              {"<div>", "<p>a", "<ul>", "<li>b", "</ul>", "<h2>T</h2>", "<p>d", "<table><tr><td>e</td></tr></table>",
+               "</p>", "z", "</div>"},
+              {"<div>", "  <p>a", "  <ul>", "    <li>b", "  </ul>", "  <h2>T</h2>", "  <p>d",
+               "  <table><tr><td>e</td></tr></table>", "  </p>", "  z", "</div>"}},
+             {"the end of the body closes what is left open",
+              {"<body>", "<ul><li>b", "</ul>", "<p>c", "</body>", "</html>"},
+              {"<body>", "<ul><li>b", "</ul>", "<p>c", "</body>", "</html>"}},
+             {"closed by the page itself: as before",
+              {"<ul>", "<li>a</li>", "<li>", "b", "</li>", "</ul>", "<p>c</p>", "<p>", "d", "</p>", "z"},
+              {"<ul>", "  <li>a</li>", "  <li>", "    b", "  </li>", "</ul>", "<p>c</p>", "<p>", "  d", "</p>",
+               "z"}},
+             {"an end tag in front of the next start on one line",
+              {"<table><tr>", "<td>a", "</td><td>b", "</td>", "</tr></table>", "z"},
+              {"<table><tr>", "    <td>a", "      </td><td>b", "    </td>", "  </tr></table>", "z"}},
+         }) {
+        EXPECT_EQ(Pretty(c.In), c.Want) << c.Name;
+    }
+}
+
+// However the page nests or fails to close its tags, the depth stays between 0 and a bound: a
+// page of unclosed divisions, or of closing tags only, does not make its lines grow.
+TEST(PrettyHTML, DepthIsBounded)
+{
+    TLines page;
+    for (int i = 0; i < 1000; ++i) {
+        page.push_back("<div>");
+        page.push_back("<p>x");
+    }
+    size_t widest = 0;
+    for (const std::string& line : Pretty(page))
+        if (!line.empty())
+            widest = std::max(widest, line.find_first_not_of(' '));
+    EXPECT_LE(widest, 64u * 2);
+    EXPECT_GT(widest, 32u);
+
+    TLines closing(500, "</div>");
+    closing.push_back("<div>");
+    closing.push_back("x");
+    EXPECT_EQ(Pretty(closing).back(), "  x");
+}
+
+// The closing tag goes in front of a paragraph only where the line begins with the paragraph
+// tag (a paragraph tag further on in a line of running text would cut its sentence in two), and
+// only while the paragraph before is still open (a list or a table closed it already: the tag
+// would make an empty paragraph).
+TEST(PrettyHTML, ParagraphClosedOnlyInFrontOfALineThatBeginsWithIt)
+{
+    const TLines sentence = {"</ul><p>Experimental features leave the experimental status typically either by",
+                             "graduating to stable, or are removed.</p></div><p></p>"};
+    EXPECT_EQ(Pretty(sentence), sentence);
+    EXPECT_EQ(Pretty({"<P>a", "text <P>b", "<P>c", "   <P>d"}),
+              (TLines{"<P>a", "  text <P>b", "<P>c", "</P>", "", "<P>d"}));
+    // An empty paragraph written as an XML element is no paragraph left open.
+    EXPECT_EQ(Pretty({"<P>a</P>", "<P/>", "<P>b</P>", "<DIV/>", "x"}), (TLines{"<P>a</P>", "<P/>", "<P>b</P>", "<DIV/>", "x"}));
+    EXPECT_EQ(Pretty({"<P>a", "<UL>", "<LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "<P>e"}),
+              (TLines{"<P>a", "<UL>", "  <LI>b", "</UL>", "<P>c", "<TABLE>", "</TABLE>", "<P>d", "</P>", "", "<P>e"}));
 }
 
 // A block tag is known by its whole name in any case, whether it ends the line or more text
@@ -106,12 +196,7 @@ TEST(PrettyHTML, BlockTagNamesInAnyCaseAnywhereOnTheLine)
 // broken after, also on a line that opens and closes the block.
 TEST(PrettyHTML, BlocksKeepTheirText)
 {
-    struct Case {
-        const char* Name;
-        TLines In;
-        TLines Want;
-    };
-    for (const Case& c : std::initializer_list<Case>{
+    for (const TCase& c : std::initializer_list<TCase>{
              {"script and server blocks",
               {"<HEAD>", "    <SCRIPT>", "   if (a) {", "document.write('<BR>x<TD>');}", "</SCRIPT>", "<SERVER>",
                "\tx", "   </SERVER>", "<TITLE>T</TITLE>", "</HEAD>"},
@@ -150,13 +235,13 @@ TEST(PrettyHTML, Options)
 
     TPrettyHtmlOptions noParagraphs;
     noParagraphs.FixParagraphs = false;
-    EXPECT_EQ(Pretty({"<P>", "<P>", "x"}, noParagraphs), (TLines{"<P>", "  <P>", "  x"}));
+    EXPECT_EQ(Pretty({"<P>", "<P>", "x"}, noParagraphs), (TLines{"<P>", "<P>", "  x"}));
 
     // The closing tag put in front of a paragraph still starts a line of its own.
     TPrettyHtmlOptions noBreaks;
     noBreaks.BreakTerminators = false;
     EXPECT_EQ(Pretty({"<TD>x</TD><TD>y</TD>", "<P>", "<P>"}, noBreaks),
-              (TLines{"<TD>x</TD><TD>y</TD>", "<P>", "</P>", "  <P>"}));
+              (TLines{"<TD>x</TD><TD>y</TD>", "<P>", "</P>", "<P>"}));
 }
 
 // Breaks are made only where the page has a block-ending tag: text that looks like the
@@ -222,6 +307,18 @@ TEST(PrettyHTML, UnindentHTMLFileRewritesTheFileUnlessSwitchedOff)
 // unindent, and for bytes that differ anywhere, are longer or are shorter.
 TEST(PrettyHTML, SavesAsAgreesWithTheSavedText)
 {
+    // The file is read a piece at a time: a page of some megabytes, alike and changed at its end.
+    {
+        TStringList big;
+        for (int i = 0; i < 60'000; ++i)
+            big.Add("  <p>line " + std::to_string(i) + " of a page that runs over several pieces");
+        const TTextFormat crlf{"\r\n", true, 0};
+        std::string saved = DocumentSaveText(big, crlf, true);
+        EXPECT_TRUE(FileSavesAs(big, crlf, true, TestSandbox::WriteFile("big.html", saved)));
+        saved[saved.size() - 3] ^= 1;
+        EXPECT_FALSE(FileSavesAs(big, crlf, true, TestSandbox::WriteFile("big.html", saved)));
+        EXPECT_FALSE(FileSavesAs(big, crlf, true, TestSandbox::Folder() + "missing.html"));
+    }
     const std::vector<TLines> pages = {{}, {""}, {"", ""}, {"  <P>", "  x", "<pre>", "  y", "</pre>"}, {"a", "b"}};
     for (const TLines& page : pages) {
         TStringList lines;
@@ -243,8 +340,13 @@ TEST(PrettyHTML, SavesAsAgreesWithTheSavedText)
                     const std::string what = testing::PrintToString(page) + " " + testing::PrintToString(lineBreak) +
                                              (finalBreak ? " final" : "") + (unindent ? " unindent" : "");
                     EXPECT_TRUE(SavesAs(lines, format, unindent, saved)) << what;
-                    for (const std::string& other : others)
+                    EXPECT_TRUE(FileSavesAs(lines, format, unindent, TestSandbox::WriteFile("saved.html", saved)))
+                        << what;
+                    for (const std::string& other : others) {
                         EXPECT_FALSE(SavesAs(lines, format, unindent, other)) << what << " " << other;
+                        EXPECT_FALSE(FileSavesAs(lines, format, unindent, TestSandbox::WriteFile("other.html", other)))
+                            << what << " " << other;
+                    }
                 }
     }
 }

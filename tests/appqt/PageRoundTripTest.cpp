@@ -4,8 +4,11 @@
 // ends, and a page already in that form comes back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MainWindowFixture.h"
@@ -108,4 +111,75 @@ TEST_F(PageRoundTrip, PagesChangeOnlyWhereTheRulesSay)
         EXPECT_EQ(OpenAndSave(c.Fixture, saved, c.ClosesParagraphs), again) << c.Fixture;
         EXPECT_EQ(OpenAndSave(c.Fixture, again, false), again) << c.Fixture;
     }
+}
+
+// A page whose paragraphs, list items, options and table cells leave their end tags out, as most
+// pages do, opened with the default settings: every line stands at the depth of its nesting, and
+// the page's end tag at column 1, however long the page is.
+TEST_F(PageRoundTrip, ElementsLeftOpenDoNotIndentTheRestOfThePage)
+{
+    // Each line of the page with its nesting.
+    const std::vector<std::pair<std::string, int>> section = {
+        {"<div>", 0},
+        {"<p>Text of a paragraph", 1},
+        {"<ul>", 1},
+        {"<li>one", 2},
+        {"<li>two", 2},
+        {"</ul>", 1},
+        {"<p>Another paragraph", 1},
+        {"<table>", 1},
+        {"<tr><td>a<td>b", 2},
+        {"<tr><td>c<td>d", 2},
+        {"</table>", 1},
+        {"<form>", 1},
+        {"<select name=s>", 2},
+        {"<option>x", 3},
+        {"<option>y", 3},
+        {"</select>", 2},
+        {"</form>", 1},
+        {"</div>", 0},
+    };
+    std::map<std::string, int> nesting = {{"</P>", 0}, {"", 0}};
+    std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html>\n<head>\n<title>T</title>\n"
+                       "</head>\n<body>\n";
+    nesting["<title>T</title>"] = 1;
+    for (const char* top : {"<html>", "<head>", "</head>", "<body>", "</body>", "</html>"})
+        nesting[top] = 0;
+    for (int k = 0; k < 200; ++k)
+        for (const auto& [line, depth] : section) {
+            page += line + "\n";
+            nesting[line] = depth;
+        }
+    page += "</body>\n</html>\n";
+    Restart({Page("site/open.html", page)});
+    const std::vector<std::string> lines = Text();
+    ASSERT_GT(lines.size(), 200u * section.size());
+    EXPECT_EQ(lines.back(), "</html>");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t indent = std::min(lines[i].find_first_not_of(' '), lines[i].size());
+        const std::string text = lines[i].substr(indent);
+        const auto known = nesting.find(text);
+        if (known == nesting.end())
+            continue;
+        ASSERT_EQ(indent, static_cast<size_t>(known->second) * 2) << "line " << i + 1 << ": " << lines[i];
+    }
+}
+
+// An XHTML page keeps its META GENERATOR tag an empty element, so that it still reads as XML; and
+// a paragraph tag in the middle of a line of running text does not get a "</P>" put in front of it.
+TEST_F(PageRoundTrip, AnXhtmlPageStaysXml)
+{
+    const std::string page =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n<head>\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
+        "<meta name=\"generator\" content=\"Docutils 0.14: http://docutils.sourceforge.net/\" />\n"
+        "<title>T</title>\n</head>\n<body>\n<div class=\"document\">\n"
+        "<p>Experimental features leave the experimental status typically either by\n"
+        "graduating to stable, or are removed.</p></div><p></p>\n</body>\n</html>\n";
+    const std::string saved = OpenAndSave("manual.html", page, true);
+    EXPECT_EQ(saved, Replace(page, "<meta name=\"generator\" content=\"Docutils 0.14: http://docutils.sourceforge.net/\" />",
+                             "<meta name=\"GENERATOR\" content=\"Orvane - Version " + Version + "\" />"));
 }

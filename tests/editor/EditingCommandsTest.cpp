@@ -117,6 +117,30 @@ TEST(EditingCommands, TypingACharacter)
     });
 }
 
+// The width of the widest line (the horizontal scroll range) follows typing as a measure of the
+// whole text would, with tabs before, after and at the caret, in both modes.
+TEST(EditingCommands, TypingKeepsTheWidestLineMeasured)
+{
+    for (const bool insert : {true, false})
+        for (const std::vector<std::string>& lines : std::vector<std::vector<std::string>>{
+                 {"a\tb", "x"}, {"\t\tab", "x"}, {"abc\t", "x"}, {"abcdefghij\tk"}, {"ab  ", "abcdefghijklmnop"}})
+            for (const int column : {1, 2, 3, 4, 12}) {
+                Editor e(lines);
+                e.Edit.Lines().SetMeasureTabWidth(8);
+                e.Edit.SetInsertMode(insert);
+                e.Edit.SetCaretXY({column, 1});
+                for (const char c : std::string("xyz"))
+                    e.Edit.CommandProcessor(ecChar, c, nullptr);
+                TCodeEditList fresh;
+                fresh.SetMeasureTabWidth(8);
+                for (const std::string& line : e.Text())
+                    fresh.Add(line);
+                EXPECT_EQ(e.Edit.Lines().WidestLineColumns(), fresh.WidestLineColumns())
+                    << testing::PrintToString(lines) << " column " << column << (insert ? " insert" : " overwrite");
+                EXPECT_EQ(e.Edit.Lines().LongestLineLength(), fresh.LongestLineLength());
+            }
+}
+
 TEST(EditingCommands, TypingAnInputMethodString)
 {
     struct ImeCase {

@@ -82,12 +82,22 @@ TEST(LineStore, EveryChangeKeepsTheLinesAsAListWould)
             }
             case 5:
             case 6:
-            case 7:
                 if (n > 0) {
                     const size_t at = pick(n);
                     const std::string_view s = text();
                     model[at].first = std::string(s);
                     store.Replace(static_cast<int>(at), s);
+                }
+                break;
+            case 7:
+                if (n > 0) {
+                    const size_t at = pick(n);
+                    const size_t length = model[at].first.size();
+                    const size_t from = pick(length + 1);
+                    const size_t count = pick(length - from + 1);
+                    const std::string_view s = text();
+                    model[at].first.replace(from, count, s);
+                    store.ReplaceText(static_cast<int>(at), from, count, s);
                 }
                 break;
             case 8:
@@ -137,6 +147,36 @@ TEST(LineStore, EveryChangeKeepsTheLinesAsAListWould)
             line.second = nullptr;
         EXPECT_TRUE(Holds(store, model));
     }
+}
+
+// Text typed into a long line goes where the line stands: at its end nothing of the line moves,
+// and the buffer grows in steps rather than once per character.
+TEST(LineStore, TextTypedIntoALongLineIsWrittenWhereItStands)
+{
+    TLineStore store;
+    store.Append("<p>short</p>", nullptr);
+    store.Append(std::string(1'000'000, 'a'), nullptr);
+    store.Append("below", nullptr);
+    std::string want(1'000'000, 'a');
+    int moves = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const char* const before = store.Text(1).data();
+        const std::string typed(1, static_cast<char>('b' + k % 20));
+        store.ReplaceText(1, store.Text(1).size(), 0, typed);
+        want += typed;
+        moves += store.Text(1).data() != before;
+    }
+    EXPECT_LE(moves, 1);
+    // Typing over a character, and in the middle, change the line in place too.
+    const char* const before = store.Text(1).data();
+    store.ReplaceText(1, 10, 1, "X");
+    store.ReplaceText(1, 20, 0, "Y");
+    want.replace(10, 1, "X").insert(20, "Y");
+    EXPECT_EQ(store.Text(1).data(), before);
+    EXPECT_EQ(store.Text(1), want);
+    EXPECT_EQ(store.Text(0), "<p>short</p>");
+    EXPECT_EQ(store.Text(2), "below");
+    EXPECT_TRUE(store.Consistent());
 }
 
 // A change touches the block it falls in and no other: the text of every other line stays where it

@@ -285,6 +285,9 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
         format = DetectTextFormat(bytes);
         TStringList lines;
         lines.SetText(bytes);
+        // The file's bytes are read again, a piece at a time, for the comparison below: a large
+        // page would otherwise be held three times over at once.
+        std::string().swap(bytes);
         report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
             FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
             FStatusPanels[0]->repaint();
@@ -308,7 +311,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     }
     // The document counts as changed exactly when saving it now would write other bytes than the
     // file holds, and the user is told what opening changed.
-    const bool changed = !SavesAs(editor->Lines(), format, SaveUnindents(FileName, options), bytes);
+    const bool changed = !FileSavesAs(editor->Lines(), format, SaveUnindents(FileName, options), FileName);
     editor->SetModified(changed);
     if (changed) {
         report.OtherLineBreaks = format.OtherLineBreaks;
