@@ -197,13 +197,14 @@ void QtInputJournal::WatchCancelKey(QEvent* Event)
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease)
         return;
     const auto* key = static_cast<QKeyEvent*>(Event);
+    const uint16_t vk = QtKeyEventToVirtualKey(*key);
     if (type == QEvent::KeyRelease) {
-        // Ctrl may go up before Break does.
-        if (FCancelDown && !key->isAutoRepeat() && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))
+        // Ctrl may go up before Break does, which then goes up as Pause.
+        if (FCancelDown && !key->isAutoRepeat() && (vk == VK_CANCEL || vk == VK_PAUSE))
             FCancelDown = false;
         return;
     }
-    if (QtKeyToVirtualKey(key->key(), key->modifiers()) == VK_CANCEL) {
+    if (vk == VK_CANCEL) {
         FCancelDown = true;
         FCancelPressed = true;
     }
