@@ -306,3 +306,21 @@ TEST_F(MainFormMacroSession, CtrlBreakEndsARecording)
     ASSERT_EQ(macro.size(), 4 * MacroRecordSize);  // B down and up, Ctrl down, Break down
     EXPECT_EQ(DecodeEventMsg(macro.data() + 3 * MacroRecordSize).ParamL & 0xFF, VK_CANCEL);
 }
+
+// Save as copies the macro that plays: a macro opened as keys.txt plays keys.mcr, and that is
+// the file copied.
+TEST_F(MainFormMacros, SaveAsCopiesTheFileThatPlays)
+{
+    ScriptedInputJournal journal;
+    Start({Page("page.txt", "x\n")});
+    const std::string played(2 * MacroRecordSize, '\x01');
+    TestSandbox::WriteFile("keys.mcr", played);
+    const std::string chosen = TestSandbox::WriteFile("keys.txt", "not a macro");
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{chosen});
+    Trigger("OpenMacroFile");
+    const std::string copy = TestSandbox::Folder() + "copy.mcr";
+    Dialogs.SaveAnswers.push_back(copy);
+    Trigger("SaveMacroAs");
+    EXPECT_EQ(ReadFileBytes(copy), played);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+}
