@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <cstdlib>
 #include <functional>
@@ -152,6 +153,19 @@ protected:
         PressAsWindowSystem(window, 0, Qt::ControlModifier, 0xFF6B, 127);
         ReleaseAsWindowSystem(window, Qt::Key_Control, 0xFFE3, 37);
         ReleaseAsWindowSystem(window, Qt::Key_Pause, 0xFF13, 127);
+    }
+    // Some notches of the mouse wheel over the text, handed to the window as the window system
+    // does (a fast turn gives them all the same time stamp).
+    void TurnWheel(int Notches)
+    {
+        QWindow* window = W().windowHandle();
+        const QPoint inWindow = Viewport()->mapTo(&W(), At(2, 2));
+        for (int i = 0; i < std::abs(Notches); ++i) {
+            QWheelEvent e(inWindow, window->mapToGlobal(inWindow), QPoint(), QPoint(0, Notches < 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            qApp->notify(window, &e);
+        }
     }
     std::optional<QtInputJournal> Journal;
     IInputJournal* FPrevious = nullptr;
@@ -567,6 +581,41 @@ TEST_F(MainFormMacroSession, ShortcutsDoNothingDuringAPlayback)
     // The same keys act once the playback is over.
     QTest::keyClick(W().windowHandle(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(page), std::string(300, 'a') + "\n");
+}
+
+// The wheel is recorded (position and turn in one record) and replayed.
+TEST_F(MainFormMacroSession, AWheelScrollIsRecordedAndReplayed)
+{
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    StartOn(Page("long.txt", text));
+    const QPoint global = Viewport()->mapToGlobal(At(2, 2));
+    Trigger("Record1");
+    TurnWheel(-6);
+    const int scrolled = Editor().TopLine();
+    ASSERT_GT(scrolled, 1);
+    // Stopped by its shortcut, as a user does: the key that stops it is the one left out.
+    QTest::keyClick(W().windowHandle(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(W().Macro().State(), TMacroMagic::msReady);
+
+    const std::string macro = ReadFileBytes(DefaultMacro());
+    int wheels = 0;
+    for (size_t at = 0; at + MacroRecordSize <= macro.size(); at += MacroRecordSize) {
+        const TEventMsg e = DecodeEventMsg(macro.data() + at);
+        if (e.Message != WM_MOUSEWHEEL)
+            continue;
+        ++wheels;
+        EXPECT_EQ(static_cast<int16_t>(e.ParamL & 0xFFFF), global.x());
+        EXPECT_EQ(static_cast<int16_t>(e.ParamL >> 16), global.y());
+        EXPECT_EQ(static_cast<int32_t>(e.ParamH), -120);
+    }
+    EXPECT_EQ(wheels, 6);
+
+    Editor().SetTopLine(1);
+    Trigger("Playback1");
+    WaitForPlaybackEnd();
+    EXPECT_EQ(Editor().TopLine(), scrolled);
 }
 
 // Save as copies the macro that plays: a macro opened as keys.txt plays keys.mcr, and that is

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <exception>
@@ -71,6 +72,17 @@ QEvent::Type PlayStepEvent()
 // How long a played key waits for its window to become the active one, and how often it looks.
 constexpr qint64 KeyWindowWait = 500;
 constexpr int KeyWindowPoll = 5;
+
+// A wheel event's position: x in the low word, y in the high word, each a signed 16-bit number.
+uint32_t PackPoint(QPoint P)
+{
+    return static_cast<uint32_t>(static_cast<uint16_t>(P.x())) | (static_cast<uint32_t>(static_cast<uint16_t>(P.y())) << 16);
+}
+
+QPoint UnpackPoint(uint32_t Packed)
+{
+    return {static_cast<int16_t>(Packed & 0xFFFFu), static_cast<int16_t>(Packed >> 16)};
+}
 
 // The modifiers a playback works out from the played presses and releases, with their keys.
 struct TModifierKey {
@@ -172,9 +184,10 @@ void QtInputJournal::PlaybackChanged()
         PostStep();
 }
 
-bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg) const
+bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg, TEventMsg& Also) const
 {
     Msg = {};
+    Also = {};
     Msg.Hwnd = WindowIdOf(Receiver);
     switch (Event->type()) {
     case QEvent::KeyPress:
@@ -210,18 +223,36 @@ bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg)
         Msg.ParamH = static_cast<uint32_t>(global.y());
         return true;
     }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(Event);
+        const QPoint angle = wheel->angleDelta();
+        // A touchpad's start and end of a scroll turn nothing.
+        if (angle.isNull())
+            return false;
+        Msg.ParamL = PackPoint(wheel->globalPosition().toPoint());
+        Also = Msg;
+        Msg.Message = angle.y() != 0 ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+        Msg.ParamH = static_cast<uint32_t>(angle.y() != 0 ? angle.y() : angle.x());
+        if (angle.y() != 0 && angle.x() != 0) {
+            Also.Message = WM_MOUSEHWHEEL;
+            Also.ParamH = static_cast<uint32_t>(angle.x());
+        }
+        return true;
+    }
     default:
         return false;
     }
 }
 
-bool QtInputJournal::SeenBefore(const TEventMsg& Msg, QEvent* Event)
+bool QtInputJournal::SeenBefore(QObject* Receiver, const TEventMsg& Msg, QEvent* Event)
 {
     // The window, the widget and the widget's parents get the same press in turn, with the same
     // time stamp; a second press of the same key comes after its release, or with a time stamp
-    // of its own.
+    // of its own. Wheel notches come alike, several in a millisecond: a notch the window gets is
+    // always a new one.
     const quint64 stamp = static_cast<QInputEvent*>(Event)->timestamp();
-    const bool same = FHaveLast && FLast.Message == Msg.Message && FLastTimestamp == stamp &&
+    const bool newNotch = Event->type() == QEvent::Wheel && qobject_cast<QWindow*>(Receiver) != nullptr;
+    const bool same = !newNotch && FHaveLast && FLast.Message == Msg.Message && FLastTimestamp == stamp &&
                       (IsKeyMessage(Msg.Message) ? (FLast.ParamL & 0xFF) == (Msg.ParamL & 0xFF)
                                                  : FLast.ParamL == Msg.ParamL && FLast.ParamH == Msg.ParamH);
     FLast = Msg;
@@ -306,14 +337,15 @@ bool QtInputJournal::eventFilter(QObject* Watched, QEvent* Event)
             Event->accept();
         return true;
     }
-    if (Event->type() == QEvent::Wheel)
-        return false;
     TEventMsg msg;
-    if (!Translate(Watched, Event, msg) || SeenBefore(msg, Event))
+    TEventMsg also;
+    if (!Translate(Watched, Event, msg, also) || SeenBefore(Watched, msg, Event))
         return false;
     Safely([&] {
         RecordModifiers(Event, msg);
         Record(msg);
+        if (also.Message != 0)
+            Record(also);
         if (IsKeyDown(msg.Message))
             KeyDownTaken(static_cast<uint16_t>(msg.ParamL & 0xFF));
     });
@@ -441,6 +473,8 @@ void QtInputJournal::Deliver(const TEventMsg& Msg)
 {
     if (IsKeyMessage(Msg.Message))
         DeliverKey(Msg);
+    else if (Msg.Message == WM_MOUSEWHEEL || Msg.Message == WM_MOUSEHWHEEL)
+        DeliverWheel(Msg);
     else if (Msg.Message == WM_MOUSEMOVE || MessageButton(Msg.Message) != Qt::NoButton)
         DeliverMouse(Msg);
 }
@@ -530,4 +564,31 @@ void QtInputJournal::DeliverMouse(const TEventMsg& Msg)
     }
     if (type == QEvent::MouseButtonRelease && FPlayButtons == Qt::NoButton)
         FPressTarget.clear();
+}
+
+void QtInputJournal::DeliverWheel(const TEventMsg& Msg)
+{
+    const QPoint global = UnpackPoint(Msg.ParamL);
+    const int delta = static_cast<int32_t>(Msg.ParamH);
+    const QPoint angle = Msg.Message == WM_MOUSEHWHEEL ? QPoint(delta, 0) : QPoint(0, delta);
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target)
+        if (QWidget* window = WindowOf(Msg.Hwnd)) {
+            QWidget* child = window->childAt(window->mapFromGlobal(global));
+            target = child ? child : window;
+        }
+    // A wheel turned outside an open popup goes nowhere, as the user's does.
+    if (const QWidget* popup = QApplication::activePopupWidget(); popup && target && target->window() != popup)
+        return;
+    // Qt hands only the window system's wheel events on to the parents of a widget that leaves
+    // them (a text field inside a scrolled area): a played one is handed on here.
+    for (QPointer<QWidget> w = target; w;) {
+        QWheelEvent event(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), angle, FPlayButtons,
+                          ShiftStateToQtModifiers(FPlayShift), Qt::NoScrollPhase, false);
+        event.setTimestamp(PlayedStamp | Msg.Time);
+        QCoreApplication::sendEvent(w, &event);
+        if (!w || event.isAccepted() || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        w = w->parentWidget();
+    }
 }

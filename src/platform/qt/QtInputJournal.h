@@ -12,11 +12,11 @@
 class QWidget;
 
 // The input journal on Qt, for the program's own windows. One application-wide event filter sees
-// every key and mouse event before its receiver does: it records them, and during a
+// every key, mouse and wheel event before its receiver does: it records them, and during a
 // playback it swallows the user's real input, shortcuts included (watching for the cancel key).
 // One posted step per turn of the event loop plays one event, handing it to the window that would
-// get it: keys to the focus widget (of the modal window, when one is up), the mouse to the widget
-// under the pointer (or the one that took the button press). Each step posts the
+// get it: keys to the focus widget (of the modal window, when one is up), the mouse and the wheel
+// to the widget under the pointer (or the one that took the button press). Each step posts the
 // next before it hands its event over, so that a played event that opens a window with a loop of
 // its own (a modal dialog, a message box, a menu) is followed by the next ones inside that loop.
 //
@@ -38,10 +38,11 @@ protected:
     void PlaybackChanged() override;
 
 private:
-    // The event in the journal's terms; false for an event that is not journalled input.
-    bool Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg) const;
+    // The event in the journal's terms; false for an event that is not journalled input. A wheel
+    // turned both ways at once gives a second event in Also (its Message 0 when there is none).
+    bool Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg, TEventMsg& Also) const;
     // Whether Msg is the press or release last taken in, delivered once more.
-    bool SeenBefore(const TEventMsg& Msg, QEvent* Event);
+    bool SeenBefore(QObject* Receiver, const TEventMsg& Msg, QEvent* Event);
     // Records the presses and releases of Shift, Ctrl and Alt the records lack before Msg.
     void RecordModifiers(QEvent* Event, const TEventMsg& Msg);
     // Whether an event the filter sees during a playback is a played one (or made from one).
@@ -55,6 +56,7 @@ private:
     void Deliver(const TEventMsg& Msg);
     void DeliverKey(const TEventMsg& Msg);
     void DeliverMouse(const TEventMsg& Msg);
+    void DeliverWheel(const TEventMsg& Msg);
     static QWidget* WindowOf(uint32_t Hwnd);
     static QWidget* KeyTarget(uint32_t Hwnd);
 
