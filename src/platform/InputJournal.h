@@ -22,6 +22,11 @@
 // One event, laid out as the macro file stores it (five 32-bit fields). A key event has the
 // virtual key in the low byte of ParamL and the scan code in the next byte, ParamH the repeat count
 // (bit 15: an extended key); a mouse event has the screen position in ParamL (x) and ParamH (y).
+// A wheel event (WM_MOUSEWHEEL, WM_MOUSEHWHEEL) needs the turn as well: ParamL holds the screen
+// position as two signed 16-bit numbers (x in the low word, y in the high word) and ParamH the
+// turn, a signed number in eighths of a degree (120 a notch; positive away from the user, or to
+// the left for a sideways turn). Files from before wheel events were recorded hold none of these
+// messages, so they read as they always did.
 // Hwnd is the low 32 bits of the id of the window the event went to.
 struct TEventMsg {
     uint32_t Message = 0;
@@ -53,6 +58,8 @@ inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr uint32_t WM_MBUTTONUP = 0x0208;
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+inline constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;  // a sideways turn (a tilted wheel, a touchpad)
 
 // Event: the event handed in (HC_ACTION) or to fill (HC_GETNEXT); nullptr for the other codes.
 using TJournalProc = int32_t (*)(int Code, TEventMsg* Event);

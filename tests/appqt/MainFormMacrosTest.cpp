@@ -2,9 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +70,13 @@ protected:
         W().CurrentEditorWidget()->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return W().CurrentEditorWidget()->hasFocus(); }, 2000));
     }
+    // The focus back in the main window after a dialog, as a window manager gives it (the
+    // offscreen platform does not).
+    void Reactivate()
+    {
+        W().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    }
     QWidget* Viewport() { return W().CurrentEditorWidget()->viewport(); }
     // The pixel of a (1-based) text position.
     QPoint At(int Column, int Line)
@@ -72,12 +85,88 @@ protected:
         return {e.TextOriginX() + (Column - e.LeftChar()) * e.CellWidth() + 2,
                 (Line - e.TopLine()) * e.LineHeight() + e.LineHeight() / 2};
     }
+    // Lets the playback run at the event loop's own pace (a test's wait sleeps between turns).
     void WaitForPlaybackEnd()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !MacroPlaying(); }, 20000));
+        QElapsedTimer waited;
+        waited.start();
+        while (MacroPlaying() && waited.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(MacroPlaying());
         QApplication::processEvents();
     }
-
+    // Runs Action on the focused field of the next modal window as soon as that window is up and
+    // has the focus, from inside its own loop. A modal window still up after the time-out is closed and the macro abandoned, so
+    // that a test that fails ends instead of waiting for ever.
+    void OnModal(std::function<void(QWidget*)> Action)
+    {
+        auto* poll = new QTimer(&W());
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, started, Action = std::move(Action)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && QApplication::focusWidget() && QApplication::focusWidget()->window() == modal) {
+                poll->deleteLater();
+                poll->stop();
+                Action(QApplication::focusWidget());
+                return;
+            }
+            if (started->elapsed() > 10000)
+                poll->stop();
+        });
+        poll->start(0);
+        Watchdog();
+    }
+    void Watchdog()
+    {
+        QTimer::singleShot(15000, &W(), [] {
+            AbandonMacro();
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal window was left open";
+                modal->close();
+            }
+        });
+    }
+    // A key the way the window system hands it to a window (sent as QTest sends, so that it counts
+    // as the window system's): as a shortcut override first (which no shortcut takes here), then
+    // pressed.
+    static void PressAsWindowSystem(QObject* Window, int Key, Qt::KeyboardModifiers Modifiers, quint32 KeySym,
+                                    quint32 ScanCode)
+    {
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent e(type, Key, Modifiers, ScanCode, KeySym, 0);
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            qApp->notify(Window, &e);
+        }
+    }
+    static void ReleaseAsWindowSystem(QObject* Window, int Key, quint32 KeySym, quint32 ScanCode)
+    {
+        QKeyEvent e(QEvent::KeyRelease, Key, Qt::NoModifier, ScanCode, KeySym, 0);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(Window, &e);
+    }
+    // Ctrl+Pause as an X server sends it: Break, a key symbol Qt has no key for, so key 0; Ctrl
+    // goes up first, and then the key goes up as Pause.
+    static void PressBreakAsX(QWidget* Window)
+    {
+        QWindow* window = Window->window()->windowHandle();
+        PressAsWindowSystem(window, 0, Qt::ControlModifier, 0xFF6B, 127);
+        ReleaseAsWindowSystem(window, Qt::Key_Control, 0xFFE3, 37);
+        ReleaseAsWindowSystem(window, Qt::Key_Pause, 0xFF13, 127);
+    }
+    // Some notches of the mouse wheel over the text, handed to the window as the window system
+    // does (a fast turn gives them all the same time stamp).
+    void TurnWheel(int Notches)
+    {
+        QWindow* window = W().windowHandle();
+        const QPoint inWindow = Viewport()->mapTo(&W(), At(2, 2));
+        for (int i = 0; i < std::abs(Notches); ++i) {
+            QWheelEvent e(inWindow, window->mapToGlobal(inWindow), QPoint(), QPoint(0, Notches < 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            qApp->notify(window, &e);
+        }
+    }
     std::optional<QtInputJournal> Journal;
     IInputJournal* FPrevious = nullptr;
 };
@@ -307,4 +396,244 @@ TEST_F(MainFormMacroSession, CtrlBreakEndsARecording)
     const std::string macro = ReadFileBytes(DefaultMacro());
     ASSERT_EQ(macro.size(), 4 * MacroRecordSize);  // B down and up, Ctrl down, Break down
     EXPECT_EQ(DecodeEventMsg(macro.data() + 3 * MacroRecordSize).ParamL & 0xFF, VK_CANCEL);
+}
+
+// A macro that opens a modal window goes on inside that window's own loop and after it closes:
+// Go to line (a number and Return) and the search window (a text and Return), each followed by
+// typing in the document. Ctrl goes up unseen here (the dialog's keys simply come without it, as
+// when its release reaches the blocked main window): the recording says so before the dialog's
+// first key, or the playback would type Ctrl+3.
+TEST_F(MainFormMacroSession, APlaybackGoesOnThroughModalWindows)
+{
+    struct Case {
+        const char* Name;
+        Qt::Key Opens;
+        std::function<void(QWidget*)> InTheWindow;
+        TLines Want;
+        TPoint Caret;
+    };
+    const Case cases[] = {
+        {"go to line", Qt::Key_G,
+         [](QWidget* f) {
+             QTest::keyClicks(f, "3");
+             QTest::keyClick(f, Qt::Key_Return);
+         },
+         {"line one", "line two", "zline three", "line four"}, {2, 3}},
+        // The search text is selected first, as the window shows the last one again.
+        {"search", Qt::Key_F,
+         [](QWidget* f) {
+             QTest::keyClick(f, Qt::Key_Home);
+             QTest::keyClick(f, Qt::Key_End, Qt::ShiftModifier);
+             QTest::keyClicks(f, "two");
+             QTest::keyClick(f, Qt::Key_Return);
+         },
+         {"line one", "line z", "line three", "line four"}, {7, 2}},
+    };
+    const std::string original = "line one\nline two\nline three\nline four";
+    StartOn(Page("four.txt", original + "\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Reactivate();
+        Editor().Lines().SetText(original);
+        Editor().SetCaretXY({1, 1});
+        Trigger("Record1");
+        OnModal(c.InTheWindow);
+        QTest::keyClick(W().CurrentEditorWidget(), c.Opens, Qt::ControlModifier);
+        QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_Z);
+        Trigger("Record1");
+        ASSERT_EQ(Text(), c.Want) << "as recorded";
+
+        Editor().Lines().SetText(original);
+        Editor().SetCaretXY({1, 1});
+        Watchdog();
+        Trigger("Playback1");
+        WaitForPlaybackEnd();
+        EXPECT_EQ(W().Macro().State(), TMacroMagic::msReady);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Text(), c.Want);
+        EXPECT_EQ(Editor().CaretXY(), c.Caret);
+    }
+}
+
+// A context menu opened by a right click while recording opens again when played, and its item
+// acts on the document.
+TEST_F(MainFormMacroSession, AContextMenuOpensAgainAndItsItemActs)
+{
+    StartOn(Page("page.txt", "one\ntwo\n"));
+    Trigger("Record1");
+    // The click as the window system gives it, through the window, which asks for the menu.
+    const QPoint at = Viewport()->mapTo(&W(), At(2, 1));
+    QTest::mousePress(W().windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(W().windowHandle(), Qt::RightButton, {}, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the menu did not open";
+    QAction* selectAll = W().findChild<QAction*>(QStringLiteral("pmnuSelectAll"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_X);
+    Trigger("Record1");
+    ASSERT_EQ(Text(), TLines{"x"});
+
+    Editor().Lines().SetText("one\ntwo");
+    Editor().SetCaretXY({1, 1});
+    Trigger("Playback1");
+    WaitForPlaybackEnd();
+    EXPECT_EQ(Text(), TLines{"x"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Ctrl+Break as an X server sends it (key 0 with the Break key symbol) cancels a playback while
+// the macro's dialog is open; the dialog, and then the document, take the user's keys at once.
+TEST_F(MainFormMacroSession, TheCancelKeyStopsAPlaybackInsideItsDialog)
+{
+    StartOn(Page("four.txt", "line one\nline two\nline three\nline four\n"));
+    Trigger("Record1");
+    OnModal([](QWidget* f) {
+        for (int i = 0; i < 200; ++i)
+            QTest::keyClick(f, Qt::Key_Right);
+        QTest::keyClicks(f, "2");
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(W().CurrentEditorWidget(), "zz");
+    Trigger("Record1");
+    Editor().SetCaretXY({1, 1});
+    const TLines before = Text();
+
+    bool cancelledInside = false;
+    bool answeredInside = false;
+    OnModal([&](QWidget* f) {
+        PressBreakAsX(f);
+        cancelledInside = QTest::qWaitFor([] { return !MacroPlaying(); }, 5000);
+        if (!cancelledInside)
+            return;
+        // The dialog is still up, and the user's keys reach it.
+        QTest::keyClick(f, Qt::Key_End);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, "4");
+        answeredInside = QApplication::activeModalWidget() == f->window();
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    Trigger("Playback1");
+    WaitForPlaybackEnd();
+    EXPECT_TRUE(cancelledInside);
+    EXPECT_TRUE(answeredInside);
+    EXPECT_EQ(W().Macro().State(), TMacroMagic::msReady);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Editor().CaretY(), 4) << "the line the user typed, not the macro's";
+    EXPECT_EQ(Text(), before) << "the macro's typing did not come";
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_Q);
+    EXPECT_EQ(Text()[3], "qline four");
+}
+
+// The same key ends a recording, also while one of the program's dialogs is open: the file is
+// written, Break last.
+TEST_F(MainFormMacroSession, TheCancelKeyEndsARecordingInsideADialog)
+{
+    StartOn(Page("page.txt", "\n"));
+    Trigger("Record1");
+    bool endedInside = false;
+    OnModal([&](QWidget* f) {
+        QTest::keyClicks(f, "1");
+        PressBreakAsX(f);
+        endedInside = W().Macro().State() == TMacroMagic::msReady;
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(endedInside);
+    EXPECT_FALSE(Journal->Recording());
+    const std::string macro = ReadFileBytes(DefaultMacro());
+    ASSERT_GE(macro.size(), MacroRecordSize);
+    const TEventMsg last = DecodeEventMsg(macro.data() + macro.size() - MacroRecordSize);
+    EXPECT_EQ(last.Message, WM_KEYDOWN);
+    EXPECT_EQ(last.ParamL & 0xFF, VK_CANCEL);
+}
+
+// While a macro plays, shortcuts and menu accelerators do nothing, whether the key comes through
+// the window (as the window system's keys do) or to the focused widget.
+TEST_F(MainFormMacroSession, ShortcutsDoNothingDuringAPlayback)
+{
+    const std::string page = Page("page.txt", "\n");
+    StartOn(page);
+    // A long macro of "a" presses.
+    std::vector<TEventMsg> events;
+    for (int i = 0; i < 300; ++i) {
+        events.push_back({WM_KEYDOWN, 'A', 1, static_cast<uint32_t>(2 * i), 0});
+        events.push_back({WM_KEYUP, 'A', 1, static_cast<uint32_t>(2 * i + 1), 0});
+    }
+    std::string bytes(events.size() * MacroRecordSize, '\0');
+    for (size_t i = 0; i < events.size(); ++i)
+        EncodeEventMsg(events[i], bytes.data() + i * MacroRecordSize);
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{TestSandbox::WriteFile("keys.mcr", bytes)});
+    Trigger("OpenMacroFile");
+
+    Action("Playback1")->trigger();
+    ASSERT_EQ(W().Macro().State(), TMacroMagic::msPlaying);
+    QApplication::processEvents();
+    QTest::keyClick(W().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(W().windowHandle(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu opened";
+    EXPECT_TRUE(MacroPlaying()) << "the keys came too late to test anything";
+    WaitForPlaybackEnd();
+    EXPECT_EQ(Text(), TLines{std::string(300, 'a')});
+    EXPECT_EQ(ReadFileBytes(page), "\n") << "saved during the playback";
+
+    // The same keys act once the playback is over.
+    QTest::keyClick(W().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(page), std::string(300, 'a') + "\n");
+}
+
+// The wheel is recorded (position and turn in one record) and replayed.
+TEST_F(MainFormMacroSession, AWheelScrollIsRecordedAndReplayed)
+{
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    StartOn(Page("long.txt", text));
+    const QPoint global = Viewport()->mapToGlobal(At(2, 2));
+    Trigger("Record1");
+    TurnWheel(-6);
+    const int scrolled = Editor().TopLine();
+    ASSERT_GT(scrolled, 1);
+    // Stopped by its shortcut, as a user does: the key that stops it is the one left out.
+    QTest::keyClick(W().windowHandle(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(W().Macro().State(), TMacroMagic::msReady);
+
+    const std::string macro = ReadFileBytes(DefaultMacro());
+    int wheels = 0;
+    for (size_t at = 0; at + MacroRecordSize <= macro.size(); at += MacroRecordSize) {
+        const TEventMsg e = DecodeEventMsg(macro.data() + at);
+        if (e.Message != WM_MOUSEWHEEL)
+            continue;
+        ++wheels;
+        EXPECT_EQ(static_cast<int16_t>(e.ParamL & 0xFFFF), global.x());
+        EXPECT_EQ(static_cast<int16_t>(e.ParamL >> 16), global.y());
+        EXPECT_EQ(static_cast<int32_t>(e.ParamH), -120);
+    }
+    EXPECT_EQ(wheels, 6);
+
+    Editor().SetTopLine(1);
+    Trigger("Playback1");
+    WaitForPlaybackEnd();
+    EXPECT_EQ(Editor().TopLine(), scrolled);
+}
+
+// Save as copies the macro that plays: a macro opened as keys.txt plays keys.mcr, and that is
+// the file copied.
+TEST_F(MainFormMacros, SaveAsCopiesTheFileThatPlays)
+{
+    ScriptedInputJournal journal;
+    Start({Page("page.txt", "x\n")});
+    const std::string played(2 * MacroRecordSize, '\x01');
+    TestSandbox::WriteFile("keys.mcr", played);
+    const std::string chosen = TestSandbox::WriteFile("keys.txt", "not a macro");
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{chosen});
+    Trigger("OpenMacroFile");
+    const std::string copy = TestSandbox::Folder() + "copy.mcr";
+    Dialogs.SaveAnswers.push_back(copy);
+    Trigger("SaveMacroAs");
+    EXPECT_EQ(ReadFileBytes(copy), played);
+    EXPECT_TRUE(Dialogs.Messages().empty());
 }

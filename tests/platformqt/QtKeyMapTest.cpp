@@ -86,6 +86,31 @@ TEST(QtKeyMap, KeysOutsideTheTableTypeTheirCharacter)
     EXPECT_EQ(Press(Qt::Key_unknown, Qt::NoModifier).Char, -1);
 }
 
+// The cancel key as X servers send it: Break is a key symbol Qt has no key for, so it comes as
+// key 0 with the symbol as the native key, with Ctrl (Ctrl+Pause) or without (a Break key).
+TEST(QtKeyMap, BreakAsTheXServerSendsItIsTheCancelKey)
+{
+    struct Case {
+        int QtKey;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 KeySym;
+        uint16_t Want;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, Qt::ControlModifier, 0xFF6B, VK_CANCEL},
+             {0, Qt::NoModifier, 0xFF6B, VK_CANCEL},
+             {Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, 0xFF6B, VK_CANCEL},
+             {Qt::Key_Cancel, Qt::NoModifier, 0xFF69, VK_CANCEL},
+             // Pause alone is Pause; another symbol Qt lacks is no key.
+             {Qt::Key_Pause, Qt::NoModifier, 0xFF13, VK_PAUSE},
+             {0, Qt::ControlModifier, 0xFF6A, 0},
+         }) {
+        const QKeyEvent e(QEvent::KeyPress, c.QtKey, c.Modifiers, 127, c.KeySym, 0);
+        EXPECT_EQ(QtKeyEventToVirtualKey(e), c.Want) << std::hex << c.KeySym;
+        EXPECT_EQ(QtKeyEventToKey(e).Key, c.Want) << std::hex << c.KeySym;
+    }
+}
+
 // The reverse lookup (playback posts Qt keys) lands on the same code for every key of the table.
 TEST(QtKeyMap, EveryCodeRoundTrips)
 {

@@ -76,10 +76,8 @@ void TfrmEditor::SaveMacroAsClick()
     const std::optional<std::string> chosen = Dialogs().SaveFile(SaveMacroDlg());
     if (!chosen || chosen->empty())
         return;
-    std::string source = mmMacro.MacroName();
-    // Only the file's own name counts: a dot in a folder's name is no extension.
-    if (ExtractFileName(source).find('.') == std::string::npos)
-        source += ".mcr";
+    // The file that plays: a macro opened by another name (keys.txt) plays keys.mcr.
+    const std::string source = MacroFileName(mmMacro.MacroName());
     const THourGlass hourGlass;
     // A copy that fails says why (the message loop shows it); the macro's name stays.
     const std::string data = ReadFileBytes(AppPaths::ReadLocation(source));

@@ -1,8 +1,12 @@
 #include "QtInputJournal.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <exception>
@@ -42,10 +46,57 @@ bool IsInput(QEvent::Type T)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
+    // Neither is recorded, but both are the user's typing and clicking by other roads.
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
         return true;
     default:
         return false;
     }
+}
+
+// Played events carry time stamps no window system gives (X counts 32-bit milliseconds). The
+// events Qt makes from one (the shortcut override before a key press, the copies its parents get)
+// keep its stamp, so that the filter tells them from the user's input, also inside a loop that a
+// played event started.
+constexpr quint64 PlayedStamp = quint64(1) << 62;
+
+// Each playback step is an event of its own: a step posted while another is still being handled
+// runs inside whatever loop that one started (a timer is not fired again until its slot returns).
+QEvent::Type PlayStepEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// How long a played key waits for its window to become the active one, and how often it looks.
+constexpr qint64 KeyWindowWait = 500;
+constexpr int KeyWindowPoll = 5;
+
+// A wheel event's position: x in the low word, y in the high word, each a signed 16-bit number.
+uint32_t PackPoint(QPoint P)
+{
+    return static_cast<uint32_t>(static_cast<uint16_t>(P.x())) | (static_cast<uint32_t>(static_cast<uint16_t>(P.y())) << 16);
+}
+
+QPoint UnpackPoint(uint32_t Packed)
+{
+    return {static_cast<int16_t>(Packed & 0xFFFFu), static_cast<int16_t>(Packed >> 16)};
+}
+
+// The modifiers a playback works out from the played presses and releases, with their keys.
+struct TModifierKey {
+    TShiftState Bit;
+    uint16_t Key;
+};
+constexpr TModifierKey ModifierKeys[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+
+TShiftState ModifierOf(uint16_t Key)
+{
+    for (const TModifierKey& m : ModifierKeys)
+        if (m.Key == Key)
+            return m.Bit;
+    return 0;
 }
 
 // Keys the journal marks as extended (the navigation block beside the main keys).
@@ -100,8 +151,6 @@ uint32_t WindowIdOf(QObject* Receiver)
 
 QtInputJournal::QtInputJournal()
 {
-    FTimer.setInterval(0);
-    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { PlayStep(); });
     qApp->installEventFilter(this);
 }
 
@@ -122,20 +171,23 @@ bool QtInputJournal::CancelKeyPressed()
 
 void QtInputJournal::PlaybackChanged()
 {
+    ++FPlayback;
+    FGiving = false;
+    FKeyWait.invalidate();
+    FKeyWaitInVain = false;
     FPlayShift = 0;
     FPlayButtons = Qt::NoButton;
     FPressTarget.clear();
     FLastPressMessage = 0;
-    FSkipPending = false;
+    // A step still posted from the previous playback serves the new one.
     if (Playing())
-        FTimer.start();
-    else
-        FTimer.stop();
+        PostStep();
 }
 
-bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg) const
+bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg, TEventMsg& Also) const
 {
     Msg = {};
+    Also = {};
     Msg.Hwnd = WindowIdOf(Receiver);
     switch (Event->type()) {
     case QEvent::KeyPress:
@@ -171,18 +223,36 @@ bool QtInputJournal::Translate(QObject* Receiver, QEvent* Event, TEventMsg& Msg)
         Msg.ParamH = static_cast<uint32_t>(global.y());
         return true;
     }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(Event);
+        const QPoint angle = wheel->angleDelta();
+        // A touchpad's start and end of a scroll turn nothing.
+        if (angle.isNull())
+            return false;
+        Msg.ParamL = PackPoint(wheel->globalPosition().toPoint());
+        Also = Msg;
+        Msg.Message = angle.y() != 0 ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+        Msg.ParamH = static_cast<uint32_t>(angle.y() != 0 ? angle.y() : angle.x());
+        if (angle.y() != 0 && angle.x() != 0) {
+            Also.Message = WM_MOUSEHWHEEL;
+            Also.ParamH = static_cast<uint32_t>(angle.x());
+        }
+        return true;
+    }
     default:
         return false;
     }
 }
 
-bool QtInputJournal::SeenBefore(const TEventMsg& Msg, QEvent* Event)
+bool QtInputJournal::SeenBefore(QObject* Receiver, const TEventMsg& Msg, QEvent* Event)
 {
     // The window, the widget and the widget's parents get the same press in turn, with the same
     // time stamp; a second press of the same key comes after its release, or with a time stamp
-    // of its own.
+    // of its own. Wheel notches come alike, several in a millisecond: a notch the window gets is
+    // always a new one.
     const quint64 stamp = static_cast<QInputEvent*>(Event)->timestamp();
-    const bool same = FHaveLast && FLast.Message == Msg.Message && FLastTimestamp == stamp &&
+    const bool newNotch = Event->type() == QEvent::Wheel && qobject_cast<QWindow*>(Receiver) != nullptr;
+    const bool same = !newNotch && FHaveLast && FLast.Message == Msg.Message && FLastTimestamp == stamp &&
                       (IsKeyMessage(Msg.Message) ? (FLast.ParamL & 0xFF) == (Msg.ParamL & 0xFF)
                                                  : FLast.ParamL == Msg.ParamL && FLast.ParamH == Msg.ParamH);
     FLast = Msg;
@@ -191,19 +261,62 @@ bool QtInputJournal::SeenBefore(const TEventMsg& Msg, QEvent* Event)
     return same;
 }
 
+void QtInputJournal::SetRecordHook(TJournalProc Proc)
+{
+    // A playback starts with nothing held down; so does what a recording says is held.
+    if (Proc && !Recording())
+        FRecordShift = 0;
+    TInputJournalBase::SetRecordHook(Proc);
+}
+
+void QtInputJournal::RecordModifiers(QEvent* Event, const TEventMsg& Msg)
+{
+    // A playback holds down what the recorded presses and releases of Shift, Ctrl and Alt say. A
+    // key that goes up (or down) while a window is blocked by a dialog that is just opening or
+    // closing reaches no window, and so no record: before an event that shows Shift, Ctrl or Alt
+    // otherwise than the records say, the missing press or release is recorded.
+    if (IsKeyMessage(Msg.Message)) {
+        if (const TShiftState own = ModifierOf(static_cast<uint16_t>(Msg.ParamL & 0xFF))) {
+            if (IsKeyDown(Msg.Message))
+                FRecordShift |= own;
+            else
+                FRecordShift &= static_cast<TShiftState>(~own);
+            return;
+        }
+    }
+    const TShiftState held = QtShiftState(static_cast<QInputEvent*>(Event)->modifiers());
+    for (const TModifierKey& m : ModifierKeys) {
+        if ((FRecordShift & m.Bit) == (held & m.Bit))
+            continue;
+        const bool down = (held & m.Bit) != 0;
+        Record({down ? WM_KEYDOWN : WM_KEYUP, m.Key, 1, 0, Msg.Hwnd});
+        FRecordShift ^= m.Bit;
+    }
+}
+
+bool QtInputJournal::IsPlayed(QEvent* Event) const
+{
+    if (Event->type() != QEvent::InputMethod && (static_cast<QInputEvent*>(Event)->timestamp() & PlayedStamp) != 0)
+        return true;
+    // What a widget makes of a played event without its stamp goes through too; a shortcut override
+    // never does, since a user's key could turn into a shortcut that way.
+    return FDelivering > 0 && !Event->spontaneous() && Event->type() != QEvent::ShortcutOverride;
+}
+
 void QtInputJournal::WatchCancelKey(QEvent* Event)
 {
     const QEvent::Type type = Event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease)
         return;
     const auto* key = static_cast<QKeyEvent*>(Event);
+    const uint16_t vk = QtKeyEventToVirtualKey(*key);
     if (type == QEvent::KeyRelease) {
-        // Ctrl may go up before Break does.
-        if (FCancelDown && !key->isAutoRepeat() && (key->key() == Qt::Key_Pause || key->key() == Qt::Key_Cancel))
+        // Ctrl may go up before Break does, which then goes up as Pause.
+        if (FCancelDown && !key->isAutoRepeat() && (vk == VK_CANCEL || vk == VK_PAUSE))
             FCancelDown = false;
         return;
     }
-    if (QtKeyToVirtualKey(key->key(), key->modifiers()) == VK_CANCEL) {
+    if (vk == VK_CANCEL) {
         FCancelDown = true;
         FCancelPressed = true;
     }
@@ -214,49 +327,86 @@ bool QtInputJournal::eventFilter(QObject* Watched, QEvent* Event)
     if (!IsInput(Event->type()))
         return false;
     if (Playing()) {
-        // Our own events, and what Qt makes of them while they are handled, go through; the
-        // user's input waits for the end of the playback, except the cancel key.
-        if (FDelivering > 0 && !Event->spontaneous())
+        // The played events go through; the user's input waits for the end of the playback,
+        // except the cancel key. An accepted shortcut override tells Qt that the key is no
+        // shortcut: it comes as a key press then, which is swallowed here too.
+        if (IsPlayed(Event))
             return false;
         WatchCancelKey(Event);
+        if (Event->type() == QEvent::ShortcutOverride)
+            Event->accept();
         return true;
     }
-    if (Event->type() == QEvent::Wheel)
-        return false;
     TEventMsg msg;
-    if (!Translate(Watched, Event, msg) || SeenBefore(msg, Event))
+    TEventMsg also;
+    if (!Translate(Watched, Event, msg, also) || SeenBefore(Watched, msg, Event))
         return false;
     Safely([&] {
+        RecordModifiers(Event, msg);
         Record(msg);
+        if (also.Message != 0)
+            Record(also);
         if (IsKeyDown(msg.Message))
             KeyDownTaken(static_cast<uint16_t>(msg.ParamL & 0xFF));
     });
     return false;
 }
 
+bool QtInputJournal::event(QEvent* Event)
+{
+    if (Event->type() != PlayStepEvent())
+        return QObject::event(Event);
+    FStepPosted = false;
+    PlayStep();
+    return true;
+}
+
+void QtInputJournal::PostStep()
+{
+    if (FStepPosted)
+        return;
+    FStepPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(PlayStepEvent()));
+}
+
 void QtInputJournal::PlayStep()
 {
     Safely([&] {
-        // An event that opened a window of its own (a modal dialog) is still being handled: it has
-        // been given, and the playback goes on inside that window.
-        if (FSkipPending) {
-            FSkipPending = false;
+        if (!Playing())
+            return;
+        // The event handed over before is still being handled, and this step runs inside the loop
+        // it started (a modal dialog): it has been given.
+        if (FGiving) {
+            FGiving = false;
             SkipEvent();
         }
         TEventMsg msg;
         if (!NextEvent(msg) || !Playing())
             return;
-        FSkipPending = true;
-        ++FDelivering;
-        try {
-            Deliver(msg);
-        } catch (...) {
-            --FDelivering;
-            throw;
+        if (IsKeyMessage(msg.Message) && !KeyWindowReady(msg.Hwnd)) {
+            // A timer of its own each time: one whose slot is still running is not fired again.
+            FStepPosted = true;
+            QTimer::singleShot(KeyWindowPoll, this, [this] {
+                FStepPosted = false;
+                PlayStep();
+            });
+            return;
         }
-        --FDelivering;
-        if (FSkipPending) {
-            FSkipPending = false;
+        // The next step is asked for before this event goes, so that nothing waits for its
+        // handling to return.
+        PostStep();
+        const uint64_t playback = FPlayback;
+        FGiving = true;
+        struct TDelivering {
+            int& Count;
+            explicit TDelivering(int& C) : Count(C) { ++Count; }
+            ~TDelivering() { --Count; }
+            TDelivering(const TDelivering&) = delete;
+            TDelivering& operator=(const TDelivering&) = delete;
+        } delivering(FDelivering);
+        Deliver(msg);
+        if (FGiving && playback == FPlayback) {
+            FGiving = false;
             SkipEvent();
         }
     });
@@ -270,10 +420,61 @@ QWidget* QtInputJournal::WindowOf(uint32_t Hwnd)
     return nullptr;
 }
 
+bool QtInputJournal::KeyWindowReady(uint32_t Hwnd)
+{
+    // Keys go to the active window, and only there do its shortcuts act. Once a played key has
+    // closed a dialog (or opened one), the window system hands the focus on a moment later; the
+    // user's next key came after that while recording, and the played one waits for it too. When
+    // the window system does not (the user went to another program), the keys go on without.
+    QWidget* target = QApplication::activePopupWidget() ? nullptr : KeyTarget(Hwnd);
+    if (!target || target->window() == QApplication::activeWindow()) {
+        FKeyWait.invalidate();
+        FKeyWaitInVain = false;
+        return true;
+    }
+    if (FKeyWaitInVain)
+        return true;
+    if (!FKeyWait.isValid()) {
+        FKeyWait.start();
+        target->window()->activateWindow();
+    }
+    if (FKeyWait.elapsed() < KeyWindowWait)
+        return false;
+    FKeyWait.invalidate();
+    FKeyWaitInVain = true;
+    return true;
+}
+
+QWidget* QtInputJournal::KeyTarget(uint32_t Hwnd)
+{
+    // Where the window system would send a key: the open popup (a menu), else the modal window
+    // (which may not have the focus yet when it has only just been shown), else the focus widget.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWidget* focus = QApplication::focusWidget();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (focus && focus->window() == modal)
+            return focus;
+        return modal->focusWidget() ? modal->focusWidget() : modal;
+    }
+    if (focus)
+        return focus;
+    // No window of ours is active (the window system has not yet given the focus back after a
+    // dialog closed): the key goes where the focus is in the window it went to while recording.
+    QWidget* window = WindowOf(Hwnd);
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window)
+        return nullptr;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 void QtInputJournal::Deliver(const TEventMsg& Msg)
 {
     if (IsKeyMessage(Msg.Message))
         DeliverKey(Msg);
+    else if (Msg.Message == WM_MOUSEWHEEL || Msg.Message == WM_MOUSEHWHEEL)
+        DeliverWheel(Msg);
     else if (Msg.Message == WM_MOUSEMOVE || MessageButton(Msg.Message) != Qt::NoButton)
         DeliverMouse(Msg);
 }
@@ -283,13 +484,7 @@ void QtInputJournal::DeliverKey(const TEventMsg& Msg)
     const uint16_t vk = static_cast<uint16_t>(Msg.ParamL & 0xFF);
     const bool down = IsKeyDown(Msg.Message);
     // The modifiers are what the played keys hold down, as the keyboard's state would be.
-    TShiftState bit = 0;
-    if (vk == VK_SHIFT)
-        bit = ssShift;
-    else if (vk == VK_CONTROL)
-        bit = ssCtrl;
-    else if (vk == VK_MENU)
-        bit = ssAlt;
+    const TShiftState bit = ModifierOf(vk);
     if (down)
         FPlayShift |= bit;
     bool keypad = false;
@@ -301,15 +496,9 @@ void QtInputJournal::DeliverKey(const TEventMsg& Msg)
         QString text;
         if (const int c = KeyToChar(vk, FPlayShift); c >= 0)
             text = ToQString(std::string(1, static_cast<char>(c)));
-        QWidget* target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        if (!target)
-            target = WindowOf(Msg.Hwnd);
-        if (target) {
+        if (QWidget* target = KeyTarget(Msg.Hwnd)) {
             QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, modifiers, text);
+            event.setTimestamp(PlayedStamp | Msg.Time);
             QCoreApplication::sendEvent(target, &event);
         }
     }
@@ -361,8 +550,45 @@ void QtInputJournal::DeliverMouse(const TEventMsg& Msg)
 
     const QPointF local = target->mapFromGlobal(QPointF(global));
     const QPointF scene = target->window()->mapFromGlobal(QPointF(global));
-    QMouseEvent event(type, local, scene, QPointF(global), button, FPlayButtons, ShiftStateToQtModifiers(FPlayShift));
+    const Qt::KeyboardModifiers modifiers = ShiftStateToQtModifiers(FPlayShift);
+    QPointer<QWidget> receiver = target;
+    QMouseEvent event(type, local, scene, QPointF(global), button, FPlayButtons, modifiers);
+    event.setTimestamp(PlayedStamp | Msg.Time);
     QCoreApplication::sendEvent(target, &event);
+    // On this desktop the window system's right-button press is followed by the request for a
+    // context menu; a played one is too, so that a menu opened by it while recording opens again.
+    if (receiver && type == QEvent::MouseButtonPress && button == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, receiver->mapFromGlobal(global), global, modifiers);
+        menu.setTimestamp(PlayedStamp | Msg.Time);
+        QCoreApplication::sendEvent(receiver, &menu);
+    }
     if (type == QEvent::MouseButtonRelease && FPlayButtons == Qt::NoButton)
         FPressTarget.clear();
+}
+
+void QtInputJournal::DeliverWheel(const TEventMsg& Msg)
+{
+    const QPoint global = UnpackPoint(Msg.ParamL);
+    const int delta = static_cast<int32_t>(Msg.ParamH);
+    const QPoint angle = Msg.Message == WM_MOUSEHWHEEL ? QPoint(delta, 0) : QPoint(0, delta);
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target)
+        if (QWidget* window = WindowOf(Msg.Hwnd)) {
+            QWidget* child = window->childAt(window->mapFromGlobal(global));
+            target = child ? child : window;
+        }
+    // A wheel turned outside an open popup goes nowhere, as the user's does.
+    if (const QWidget* popup = QApplication::activePopupWidget(); popup && target && target->window() != popup)
+        return;
+    // Qt hands only the window system's wheel events on to the parents of a widget that leaves
+    // them (a text field inside a scrolled area): a played one is handed on here.
+    for (QPointer<QWidget> w = target; w;) {
+        QWheelEvent event(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), angle, FPlayButtons,
+                          ShiftStateToQtModifiers(FPlayShift), Qt::NoScrollPhase, false);
+        event.setTimestamp(PlayedStamp | Msg.Time);
+        QCoreApplication::sendEvent(w, &event);
+        if (!w || event.isAccepted() || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        w = w->parentWidget();
+    }
 }

@@ -205,11 +205,21 @@ Qt::KeyboardModifiers ShiftStateToQtModifiers(TShiftState Shift)
     return m;
 }
 
+uint16_t QtKeyEventToVirtualKey(const QKeyEvent& Event)
+{
+    // X servers send Break (Ctrl+Pause on a PC keyboard, or a Break key of its own) as a key
+    // symbol Qt has no key for: it arrives as key 0, with the symbol as the native key.
+    constexpr quint32 XKeySymBreak = 0xFF6B;
+    if ((Event.key() == 0 || Event.key() == Qt::Key_unknown) && Event.nativeVirtualKey() == XKeySymBreak)
+        return VK_CANCEL;
+    return QtKeyToVirtualKey(Event.key(), Event.modifiers());
+}
+
 TQtKey QtKeyEventToKey(const QKeyEvent& Event)
 {
     TQtKey k;
     k.Shift = QtShiftState(Event.modifiers());
-    k.Key = QtKeyToVirtualKey(Event.key(), Event.modifiers());
+    k.Key = QtKeyEventToVirtualKey(Event);
     if (k.Key != 0) {
         k.Char = KeyToChar(k.Key, k.Shift);
     } else if (!(k.Shift & (ssCtrl | ssAlt))) {

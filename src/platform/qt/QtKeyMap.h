@@ -32,5 +32,7 @@ TShiftState QtShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
 // The reverse for Shift, Alt and Ctrl.
 Qt::KeyboardModifiers ShiftStateToQtModifiers(TShiftState Shift);
 
+// The virtual-key code of a key event, also for keys Qt itself does not name (Break as X sends it).
+uint16_t QtKeyEventToVirtualKey(const QKeyEvent& Event);
 // A whole key press: its code, shift state and character.
 TQtKey QtKeyEventToKey(const QKeyEvent& Event);
