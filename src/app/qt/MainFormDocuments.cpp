@@ -14,6 +14,7 @@
 #include "MainFormImages.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
+#include "app/PageEncoding.h"
 #include "app/PrettyHTML.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
@@ -41,6 +42,8 @@ constexpr const char* SSaveQuestion = "File has been modified. Save file?";
 constexpr const char* SSaveFirst = "File must be saved first, continue?";
 constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
+constexpr const char* SUtf8Page =
+    " is UTF-8: its bytes are kept, and characters outside ASCII are shown and typed as Windows-1252";
 
 // The file path of a document is kept with its editor, and so is how its file ends its lines.
 constexpr const char* HintProperty = "Hint";
@@ -293,6 +296,8 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
             AddMessage(0, 0, message);
         SetDocumentImage(ui->pgctlEditor->currentIndex(), ChangedDocumentImageIndex);
     }
+    if (IsUtf8Page(bytes))
+        AddMessage(0, 0, ExtractFileName(FileName) + SUtf8Page);
     try {
         SetHighlighterByExt(FileName);
     } catch (const Exception&) {
