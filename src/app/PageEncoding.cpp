@@ -1,11 +1,12 @@
 #include "PageEncoding.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/CodePage.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -14,21 +15,6 @@ namespace {
 constexpr size_t DeclarationSearchLimit = 64 * 1024;
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\f'; }
-
-// Where Word begins at or after From, ASCII case ignored; npos when it does not.
-size_t FindWord(std::string_view Text, std::string_view Word, size_t From)
-{
-    if (Word.size() > Text.size())
-        return std::string_view::npos;
-    for (size_t i = From; i + Word.size() <= Text.size(); ++i) {
-        size_t k = 0;
-        while (k < Word.size() && AsciiLower(Text[i + k]) == Word[k])
-            ++k;
-        if (k == Word.size())
-            return i;
-    }
-    return std::string_view::npos;
-}
 
 // After a "charset" or "encoding" name at At: blanks, an optional "=", blanks, an optional quote,
 // then "utf-8" (or "utf8").
@@ -44,70 +30,71 @@ bool NamesUtf8(std::string_view Text, size_t At)
     if (i < Text.size() && (Text[i] == '"' || Text[i] == '\''))
         ++i;
     const std::string_view rest = Text.substr(i);
-    return FindWord(rest.substr(0, 5), "utf-8", 0) == 0 || FindWord(rest.substr(0, 4), "utf8", 0) == 0;
+    return StartsText("utf-8", rest) || StartsText("utf8", rest);
 }
 
-bool NameFollowedByUtf8(std::string_view Text, std::string_view Name)
+// Whether Name (in capitals) stands in Upper, the text in capitals, followed by a UTF-8 name.
+bool NameFollowedByUtf8(std::string_view Upper, std::string_view Name)
 {
-    for (size_t at = FindWord(Text, Name, 0); at != std::string_view::npos; at = FindWord(Text, Name, at + 1))
-        if (NamesUtf8(Text, at + Name.size()))
+    for (size_t at = Upper.find(Name); at != std::string_view::npos; at = Upper.find(Name, at + 1))
+        if (NamesUtf8(Upper, at + Name.size()))
             return true;
     return false;
 }
 
-// The length of the UTF-8 sequence at Bytes[I] (1 for ASCII), or 0 when it is not one: a stray
-// continuation byte, a cut sequence, an overlong form, a surrogate or a value past U+10FFFF.
+// The lead bytes of well-formed UTF-8, with the length of their sequences and the range their
+// second byte must lie in (the others lie in 80..BF).
+struct TLeadByte {
+    unsigned char First, Last;
+    size_t Length;
+    unsigned char Low, High;
+};
+constexpr TLeadByte LeadBytes[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},  // no overlong forms
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},  // no surrogates
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},  // no overlong forms
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},  // nothing past U+10FFFF
+};
+
+// The length of the UTF-8 sequence at Bytes[I] (1 for ASCII), or 0 when none starts there: a
+// stray continuation byte, a cut sequence, an overlong form, a surrogate or a value past U+10FFFF.
 size_t SequenceLength(std::string_view Bytes, size_t I)
 {
     const auto byte = [&](size_t K) { return static_cast<unsigned char>(Bytes[K]); };
-    const unsigned char b = byte(I);
-    if (b < 0x80)
+    if (byte(I) < 0x80)
         return 1;
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (I + n > Bytes.size() || byte(I + 1) < low || byte(I + 1) > high)
-        return 0;
-    for (size_t k = 2; k < n; ++k)
-        if (byte(I + k) < 0x80 || byte(I + k) > 0xBF)
+    for (const TLeadByte& lead : LeadBytes) {
+        if (byte(I) < lead.First || byte(I) > lead.Last)
+            continue;
+        if (I + lead.Length > Bytes.size() || byte(I + 1) < lead.Low || byte(I + 1) > lead.High)
             return 0;
-    return n;
+        for (size_t k = 2; k < lead.Length; ++k)
+            if (byte(I + k) < 0x80 || byte(I + k) > 0xBF)
+                return 0;
+        return lead.Length;
+    }
+    return 0;
 }
 
 }  // namespace
 
 bool DeclaresUtf8(std::string_view Bytes)
 {
-    std::string_view head = Bytes.substr(0, DeclarationSearchLimit);
-    const size_t body = FindWord(head, "<body", 0);
-    if (body != std::string_view::npos)
-        head = head.substr(0, body);
+    std::string head = UpperCase(Bytes.substr(0, DeclarationSearchLimit));
+    const size_t body = head.find("<BODY");
+    if (body != std::string::npos)
+        head.resize(body);
     // An XML declaration names the encoding of the whole document.
     std::string_view xml = head;
     if (xml.substr(0, 3) == "\xEF\xBB\xBF")
         xml.remove_prefix(3);
-    if (FindWord(xml, "<?xml", 0) == 0) {
-        xml = xml.substr(0, xml.find("?>"));
-        if (NameFollowedByUtf8(xml, "encoding"))
-            return true;
-    }
-    return NameFollowedByUtf8(head, "charset");
+    if (xml.substr(0, 5) == "<?XML" && NameFollowedByUtf8(xml.substr(0, xml.find("?>")), "ENCODING"))
+        return true;
+    return NameFollowedByUtf8(head, "CHARSET");
 }
 
 bool HoldsUtf8Sequences(std::string_view Bytes)
