@@ -368,6 +368,9 @@ TEST_F(MainFormDocuments, CharactersTheCodePageLacksAreCounted)
     };
     const auto paste = [this](const QString& Text) {
         QGuiApplication::clipboard()->setText(Text);
+        // Edit > Paste, enabled as the update timer and the menu's opening enable it.
+        W().tmrUpdateTimer();
+        W().Edit1Click();
         Trigger("Paste1");
     };
     const auto compose = [this](const QString& Text) {

@@ -164,6 +164,12 @@ TEST_F(MainFormEditSteps, ANewChangeAfterUndoLeavesNothingToRedo)
 {
     Start();
     NewDocument({});
+    // Edit > Paste, enabled as the update timer and the menu's opening enable it.
+    const auto paste = [this] {
+        W().tmrUpdateTimer();
+        W().Edit1Click();
+        Trigger("Paste1");
+    };
     struct Case {
         const char* Name;
         std::function<void()> Change;
@@ -172,14 +178,14 @@ TEST_F(MainFormEditSteps, ANewChangeAfterUndoLeavesNothingToRedo)
              {"a typed character", [this] { Type(Editor(), "z"); }},
              {"Ctrl+Y deletes the line", [this] { Editor().CommandProcessor(ecDeleteLine, '\0', nullptr); }},
              {"a palette button", [this] { Trigger("tbtnBold"); }},
-             {"Edit > Paste", [this] { Trigger("Paste1"); }},
+             {"Edit > Paste", paste},
              {"Pretty HTML", [this] { Trigger("mnuPrettyHTML"); }},
          }) {
         const TLines lines = {"<p>", "line2 longer text here", "line3 longer text here", "line4"};
         SetText(lines);
         Editor().SetCaretXY({10, 2});
         ClipboardSetText("X\r\nY\r\n");
-        Trigger("Paste1");
+        paste();
         W().Undo1Click();
         ASSERT_EQ(Text(), lines) << c.Name;
         W().Edit1Click();
