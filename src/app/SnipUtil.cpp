@@ -29,8 +29,13 @@ std::string GetBodyTag(const std::string& FileName)
     bool collecting = false;
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string line(lines[i]);
-        if (collecting)
-            result += line;
+        if (collecting) {
+            // A line break between attributes separates them: the tag's lines join with one
+            // blank, or its attributes would run together.
+            const std::string piece = Trim(line);
+            if (!piece.empty())
+                result = TrimRight(result) + " " + piece;
+        }
         const size_t at = UpperCase(line).find("<BODY");
         if (at != std::string::npos) {
             result = line.substr(at);

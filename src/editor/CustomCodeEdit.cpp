@@ -148,8 +148,12 @@ TReplaceAction TCustomCodeEdit::DoOnReplaceText(const std::string& ASearch, cons
 
 // ---- undo ------------------------------------------------------------------------------------
 
-void TCustomCodeEdit::UndoItemAdded(TObject*)
+void TCustomCodeEdit::UndoItemAdded(TObject* Sender)
 {
+    // A new change makes the redo items meaningless: they would replay at points that no longer
+    // hold the text they were recorded for, and splice it.
+    if (Sender == FUndoList.get() && FUndoReplayDepth == 0)
+        FRedoList->Clear();
     SetModified(true);
     OnChange(this);
 }

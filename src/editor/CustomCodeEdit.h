@@ -566,6 +566,9 @@ protected:
     std::unique_ptr<TSelectedColor> FSelectedColor;
     std::unique_ptr<TCodeEditUndoList> FUndoList;
     std::unique_ptr<TCodeEditUndoList> FRedoList;
+    // Nesting depth of Undo and Redo: the items they push (and those of the commands they run)
+    // replay recorded changes and leave the redo list alone.
+    int FUndoReplayDepth = 0;
     std::array<TCodeEditMark*, 10> FBookMarks{};
     TPoint FMouseDownBlockBegin;
     TPoint FMouseDownBlockEnd;

@@ -29,6 +29,18 @@ private:
     TSelectionMode FMode;
 };
 
+// Counts an undo or redo step for its duration, also on failure.
+class TReplayScope {
+public:
+    explicit TReplayScope(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TReplayScope() { --FDepth; }
+    TReplayScope(const TReplayScope&) = delete;
+    TReplayScope& operator=(const TReplayScope&) = delete;
+
+private:
+    int& FDepth;
+};
+
 // Switches scroll past end of line on (the caret may stand past the end of a line, so a text goes
 // back where it was taken from) or off (removing a selection does not right-trim the line) for
 // the duration of a step; the option is as it was again afterwards, also on failure.
@@ -168,6 +180,7 @@ bool IsWholeLineDeletion(const TCodeEditUndoItem& item, int lineCount)
 
 void TCustomCodeEdit::Undo()
 {
+    const TReplayScope replay(FUndoReplayDepth);
     for (;;) {
         if (!FUndoList->HasItems())
             return;
@@ -335,6 +348,7 @@ void TCustomCodeEdit::UndoUnindent(const TCodeEditUndoItem& Item)
 
 void TCustomCodeEdit::Redo()
 {
+    const TReplayScope replay(FUndoReplayDepth);
     for (;;) {
         if (!FRedoList->HasItems())
             return;

@@ -13,10 +13,21 @@ void TCustomCodeEdit::SetTopLine(int Value)
     FTopLine = Value - 1;
     RefreshScrollBars();
     if (HandleAllocated()) {
-        if (std::abs(delta) >= FVisibleLines)
+        if (std::abs(delta) >= FVisibleLines) {
             FHost->Invalidate();
-        else
+        } else {
             FHost->ScrollClient(0, FLineHeight * delta);
+            // Repaints collected during a line-list update name rows as they stood before this
+            // scroll; the stale pixels have moved with the others, and so must the rectangle, or
+            // a line break at the bottom of the view repaints the row below the one it changed.
+            if (HasState(sfLinesChanging) && !FInvalidateRect.IsEmpty()) {
+                const int height = FHost->ClientSize().cy;
+                FInvalidateRect.Top = std::max(0, FInvalidateRect.Top + FLineHeight * delta);
+                FInvalidateRect.Bottom = std::min(height, FInvalidateRect.Bottom + FLineHeight * delta);
+                if (FInvalidateRect.IsEmpty())
+                    FInvalidateRect = {};
+            }
+        }
     }
     StatusChanged(stTopLine);
 }

@@ -35,7 +35,8 @@ public:
     virtual void InvalidateRect(const TRect& Rect, bool Erase) = 0;
     // Marks the whole client area for repainting.
     virtual void Invalidate() = 0;
-    // Moves the client area's pixels by (Dx, Dy); the uncovered strip is repainted by the window.
+    // Moves the client area's pixels by (Dx, Dy); the uncovered strip is repainted by the window,
+    // and areas already marked for repainting move with the pixels.
     virtual void ScrollClient(int Dx, int Dy) = 0;
     // Repaints what is invalid, now.
     virtual void UpdateNow() = 0;

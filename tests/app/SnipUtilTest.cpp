@@ -124,6 +124,9 @@ TEST(SnipUtil, GetBodyTag)
     for (const Case& c : std::initializer_list<Case>{
              {"<html>\r\n  <BODY bgcolor=\"white\"> text <b>\r\n", "<BODY bgcolor=\"white\">"},
              {"<html>\r\n<body\r\n bgcolor=\"white\"\r\n text=\"black\">\r\n<p>\r\n", "<body bgcolor=\"white\" text=\"black\">"},
+             // Lines without leading blanks, indented lines and an empty line: one blank at each join.
+             {"<BODY\nCLASS=\"BOOK\"\nBGCOLOR=\"#FFFFFF\"\n>\n", "<BODY CLASS=\"BOOK\" BGCOLOR=\"#FFFFFF\" >"},
+             {"<body class=\"a\"  \r\n\t\tid=\"b\"\r\n\r\n   onload=\"go()\">\r\n", "<body class=\"a\" id=\"b\" onload=\"go()\">"},
              {"<body\r\n onload=\"go()\">x</body>\r\n<body other>\r\n", "<body onload=\"go()\">"},
              {"<body bgcolor=red\r\n", "<body bgcolor=red"},  // never closed: all that was found
              {"<html><head></head></html>\r\n", ""},

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "editor/qt/CodeEditWidget.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowThread.h"
@@ -361,6 +363,49 @@ TEST_F(Inspector, TheSnippetButtonsActOnTheSelectedSnippetAndFolder)
     // Nothing selected now: the buttons that need a snippet are off.
     EXPECT_FALSE(Enabled("sbtnDeleteSnippet"));
     EXPECT_EQ(W().CurrentSnippetFolder(), forms);
+}
+
+// Use near the bottom of a long page, with line numbers shown: the view scrolls to the inserted
+// block, and what the window shows is what a fresh paint gives, the marker lines with their
+// numbers included.
+TEST_F(Inspector, UseAtTheBottomOfTheViewPaintsTheInsertedBlock)
+{
+    SetWindowThreadBackend(nullptr);
+    Write(Snippets() + "/nav.bcn", "<!--Snippet:Nav-->\r\n<a href=\"x.html\">x</a>\r\n");
+    std::string page;
+    for (int i = 1; i <= 80; ++i)
+        page += "<p>line " + std::to_string(i) + "</p>\r\n";
+    Start({TestSandbox::WriteFile("long.html", page)});
+    CodeEditWidget* widget = W().CurrentEditorWidget();
+    ASSERT_NE(widget, nullptr);
+    TCustomCodeEdit& edit = widget->Editor();
+    edit.Gutter().SetShowLineNumbers(true);
+    QWidget* view = widget->viewport();
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return view->screen()
+            ->grabWindow(W().winId())
+            .toImage()
+            .copy(QRect(view->mapTo(&W(), QPoint()), view->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    if (shown().isNull())
+        GTEST_SKIP() << "the platform cannot read back the window";
+    ShowPage(SnippetPage);
+    TpyxSystemListView& list = *W().SnipListView();
+    W().SnipTreeView()->SetDirectory(Snippets());
+    ASSERT_TRUE(WaitFor([&] { return Row(list, "nav") != nullptr; }));
+    Select(list, "nav");
+
+    edit.SetTopLine(10);
+    const int bottom = edit.TopLine() + edit.VisibleLines() - 1;
+    edit.SetCaretXY({1, bottom});
+    shown();
+    Trigger("sbtnUseSnippet");
+    ASSERT_EQ(std::string(edit.Lines()[bottom]), "<!--CS:START:nav.bcn-->");
+    EXPECT_GT(edit.TopLine(), 10) << "the view follows the caret below the block";
+    EXPECT_TRUE(shown() == fresh()) << "rows left unpainted after Use";
 }
 
 // ---- the file browser --------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -20,7 +22,9 @@
 #include "editor/qt/CodeEditWidget.h"
 #include "highlighters/MultiHighlighter.h"
 #include "platform/AppPaths.h"
+#include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
+#include "platform/qt/QtClipboard.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -413,4 +417,82 @@ TEST_F(MainFormDocuments, SaveAsFollowsTheNewFile)
     Trigger("Save1");
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(ReadFileBytes(copy), "changed elsewhere too\n");
+}
+
+// Opening a page that is UTF-8 (declared before its body, or valid UTF-8 beyond ASCII) adds one
+// line to the messages window saying so; its bytes are kept on saving. Other pages add nothing.
+TEST_F(MainFormDocuments, AUtf8PageIsNamedOnOpening)
+{
+    const std::string said =
+        " is UTF-8: its bytes are kept, and characters outside ASCII are shown and typed as Windows-1252";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Utf8;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"declared.html", "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n</head>\r\n<body>\r\n<p>plain</p>\r\n</body>\r\n</html>\r\n",
+              true},
+             {"bytes.txt", "caf\xC3\xA9 \xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC\r\n", true},
+             {"style.css", "@charset \"UTF-8\";\r\np { color: red }\r\n", true},
+             {"latin.html", "<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n</head>\r\n<body>\r\n<p>caf\xE9</p>\r\n</body>\r\n</html>\r\n",
+              false},
+             {"ascii.txt", "plain\r\n", false},
+         }) {
+        if (frmMessages)
+            frmMessages->Memo().Lines().Clear();
+        const std::string path = TestSandbox::WriteFile(c.Name, c.Bytes);
+        Restart({path});
+        EXPECT_EQ(Messages(), c.Utf8 ? TLines{c.Name + said} : TLines{}) << c.Name;
+        Trigger("Save1");
+        EXPECT_EQ(ReadFileBytes(path), c.Bytes) << c.Name;
+    }
+}
+
+// Text pasted from the desktop's clipboard or committed by an input method keeps the characters
+// the code page has; each other character becomes "?", and the messages window says how many.
+TEST_F(MainFormDocuments, CharactersTheCodePageLacksAreCounted)
+{
+    QtClipboard clipboard;
+    IClipboard* const previous = SetClipboardBackend(&clipboard);
+    Start({Page("page.txt", "\r\n")});
+    struct Case {
+        const char* Name;
+        std::function<void(const QString&)> Bring;
+        QString Text;
+        std::string Typed;
+        const char* Message;
+    };
+    const auto paste = [this](const QString& Text) {
+        QGuiApplication::clipboard()->setText(Text);
+        // Edit > Paste, enabled as the update timer and the menu's opening enable it.
+        W().tmrUpdateTimer();
+        W().Edit1Click();
+        Trigger("Paste1");
+    };
+    const auto compose = [this](const QString& Text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(Text);
+        QApplication::sendEvent(W().CurrentEditorWidget(), &commit);
+        QApplication::processEvents();
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"paste", paste, QString::fromUtf8("\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC"), "? ??",
+              "3 character(s) of the pasted text are not in the Windows-1252 code page and were replaced by \"?\""},
+             {"paste of a character beyond the basic plane", paste, QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b",
+              "1 character(s) of the pasted text are not in the Windows-1252 code page and were replaced by \"?\""},
+             {"paste the code page holds", paste, QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80", nullptr},
+             {"input method", compose, QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xC3\xA9"), "??\xE9",
+              "2 character(s) from the input method are not in the Windows-1252 code page and were replaced by \"?\""},
+             {"input method the code page holds", compose, QString::fromUtf8("\xC3\xBC"), "\xFC", nullptr},
+         }) {
+        if (frmMessages)
+            frmMessages->Memo().Lines().Clear();
+        Editor().SelectAll();
+        Editor().SetSelText("");
+        c.Bring(c.Text);
+        EXPECT_EQ(Text(), TLines{c.Typed}) << c.Name;
+        EXPECT_EQ(Messages(), c.Message ? TLines{c.Message} : TLines{}) << c.Name;
+    }
+    SetClipboardBackend(previous);
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "app/PrettyHTML.h"
 #include "editor/CodeEditMarks.h"
+#include "platform/Clipboard.h"
 #include "platform/StringList.h"
 
 inline void PrintTo(const TPoint& P, std::ostream* Out) { *Out << "(" << P.X << ", " << P.Y << ")"; }
@@ -153,6 +155,54 @@ TEST_F(MainFormEditSteps, TagsAroundASelectionAreOneUndoStep)
         EXPECT_EQ(Text(), tagged) << c.Command;
         EXPECT_FALSE(Editor().CanRedo()) << c.Command;
         Editor().SetSelectionMode(smNormal);
+    }
+}
+
+// After Undo, any new change takes Redo away, whichever command makes it: a redo replayed at its
+// old points would splice its text into whatever stands there now.
+TEST_F(MainFormEditSteps, ANewChangeAfterUndoLeavesNothingToRedo)
+{
+    Start();
+    NewDocument({});
+    // Edit > Paste, enabled as the update timer and the menu's opening enable it.
+    const auto paste = [this] {
+        W().tmrUpdateTimer();
+        W().Edit1Click();
+        Trigger("Paste1");
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"a typed character", [this] { Type(Editor(), "z"); }},
+             {"Ctrl+Y deletes the line", [this] { Editor().CommandProcessor(ecDeleteLine, '\0', nullptr); }},
+             {"a palette button", [this] { Trigger("tbtnBold"); }},
+             {"Edit > Paste", paste},
+             {"Pretty HTML", [this] { Trigger("mnuPrettyHTML"); }},
+         }) {
+        const TLines lines = {"<p>", "line2 longer text here", "line3 longer text here", "line4"};
+        SetText(lines);
+        Editor().SetCaretXY({10, 2});
+        ClipboardSetText("X\r\nY\r\n");
+        paste();
+        W().Undo1Click();
+        ASSERT_EQ(Text(), lines) << c.Name;
+        W().Edit1Click();
+        EXPECT_TRUE(Action("Redo1")->isEnabled()) << c.Name;
+
+        c.Change();
+        const TLines changed = Text();
+        ASSERT_NE(changed, lines) << c.Name;
+        W().Edit1Click();
+        EXPECT_FALSE(Action("Redo1")->isEnabled()) << c.Name;
+        W().Redo1Click();
+        EXPECT_EQ(Text(), changed) << c.Name << ": Redo changed the text";
+        // The new change itself undoes and redoes as before.
+        W().Undo1Click();
+        EXPECT_EQ(Text(), lines) << c.Name;
+        W().Redo1Click();
+        EXPECT_EQ(Text(), changed) << c.Name;
     }
 }
 

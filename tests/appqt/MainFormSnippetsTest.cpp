@@ -336,15 +336,17 @@ TEST_F(MainFormSnippets, TheRecoveryWizardWritesTheChosenBlockAndOpensIt)
 
 TEST_F(MainFormSnippets, TheBodySnatcherCopiesTheBodyTag)
 {
-    const std::string page = Page("site/page.html", "<html>\n<BODY bgcolor=\"#FFFFFF\"\n text=\"black\">\n</html>\n");
+    // A BODY tag over several lines, as generated manuals write it: the attributes stay apart.
+    const std::string page =
+        Page("site/page.html", "<html>\n<BODY\nCLASS=\"BOOK\"\nbgcolor=\"#FFFFFF\"\ntext=\"black\">\n</html>\n");
     const std::string text = Page("site/notes.txt", "no body here\n");
     Start();
     Dialogs.OpenAnswers = {std::vector<std::string>{page}, std::vector<std::string>{text}, std::nullopt};
     Trigger("Bodysnatcher1");
-    EXPECT_EQ(ClipboardGetText(), "<BODY bgcolor=\"#FFFFFF\" text=\"black\">");
+    EXPECT_EQ(ClipboardGetText(), "<BODY CLASS=\"BOOK\" bgcolor=\"#FFFFFF\" text=\"black\">");
     Trigger("Bodysnatcher1");
     Trigger("Bodysnatcher1");  // cancelled: nothing more
     EXPECT_EQ(Dialogs.Messages(), (TLines{"The body from " + page + " was copied to the clipboard",
                                           "No body was found in " + text}));
-    EXPECT_EQ(ClipboardGetText(), "<BODY bgcolor=\"#FFFFFF\" text=\"black\">");
+    EXPECT_EQ(ClipboardGetText(), "<BODY CLASS=\"BOOK\" bgcolor=\"#FFFFFF\" text=\"black\">");
 }

@@ -80,7 +80,11 @@ TEST_F(PageRoundTrip, APageInTheProgramsFormComesBackByteForByte)
 {
     const std::string clean = Replace(Fixture("clean.html"), "{{VERSION}}", Version);
     EXPECT_EQ(OpenAndSave("clean.html", clean, false), clean);
-    EXPECT_TRUE(frmMessages == nullptr || frmMessages->Memo().Lines().Count() == 0);
+    // Nothing changed on opening: the one message names the page's encoding (it declares UTF-8).
+    ASSERT_NE(frmMessages, nullptr);
+    EXPECT_EQ(frmMessages->Memo().Lines().ToVector(),
+              std::vector<std::string>{"clean.html is UTF-8: its bytes are kept, and characters outside ASCII are "
+                                       "shown and typed as Windows-1252"});
     // The same page with CR LF line ends, and with a last line end.
     const std::string crlf = Replace(clean, "\n", "\r\n") + "\r\n";
     EXPECT_EQ(OpenAndSave("crlf.html", crlf, false), crlf);

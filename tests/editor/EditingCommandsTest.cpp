@@ -388,8 +388,8 @@ TEST(EditingCommands, ClearAllEmptiesTextAndBothUndoLists)
     Editor e({"ab", "cd"});
     e.Edit.SetCaretXY({3, 1});
     e.Edit.CommandProcessor(ecChar, 'x', nullptr);
-    e.Edit.Undo();
     e.Edit.CommandProcessor(ecChar, 'y', nullptr);
+    e.Edit.Undo();
     ASSERT_TRUE(e.Edit.CanUndo() && e.Edit.CanRedo());
     e.Edit.CommandProcessor(ecClearAll, '\0', nullptr);
     EXPECT_EQ(e.Edit.Lines().Count(), 0);

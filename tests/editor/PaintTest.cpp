@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/CustomCodeEdit.h"
+#include "editor/EditorCommands.h"
 #include "editor/FontBackend.h"
+#include "platform/Clipboard.h"
+#include "support/InProcessClipboard.h"
 #include "support/RecordingCanvas.h"
 #include "support/RecordingEditHost.h"
 
@@ -524,6 +529,86 @@ TEST(Paint, ScrollingByOneLineMovesPixelsAndPaintsOneLine)
     for (const RecordingCanvas::TextCall& t : p.Canvas.Texts())
         EXPECT_TRUE(t.Rect.Top >= 304 && t.Rect.Bottom <= 320) << t.Text << " at " << t.Rect.Top;
     EXPECT_EQ(p.DrawnTexts(), (std::vector<std::string>{"line ", "21"}));
+}
+
+// Edits that scroll the view by less than a page: replaying the window calls they make on a
+// screen of rows (a scroll moves the rows, and what is marked for repainting, with the pixels; an
+// invalidation marks rows of the text area) leaves every row showing its line's current text.
+TEST(Paint, EditsThatScrollRepaintEveryRowThatChanged)
+{
+    using TAct = std::function<void(TCustomCodeEdit&)>;
+    const auto run = [](TCodeEditorCommand Command, int Times) {
+        return [=](TCustomCodeEdit& Edit) {
+            for (int i = 0; i < Times; ++i)
+                Edit.CommandProcessor(Command, '\0', nullptr);
+        };
+    };
+    struct Case {
+        const char* name;
+        bool atTop;  // the caret starts on the first line of the view, else on its last whole line
+        int column;
+        TAct act;
+    };
+    const Case cases[] = {
+        {"six line breaks at column 1", false, 1, run(ecLineBreak, 6)},
+        {"a line break inside the line", false, 2, run(ecLineBreak, 1)},
+        {"a pasted block of lines", false, 2, run(ecPaste, 1)},
+        {"a block of lines pasted by the application", false, 1,
+         [](TCustomCodeEdit& Edit) { Edit.PasteText("\r\n<!--CS:START:a.bcn-->\r\nx\r\n<!--CS:END:a.bcn-->\r\n"); }},
+        {"Backspace joins lines at the top", true, 1, run(ecDeleteLastChar, 3)},
+        {"line breaks undone", false, 1,
+         [](TCustomCodeEdit& Edit) {
+             for (int i = 0; i < 4; ++i)
+                 Edit.CommandProcessor(ecLineBreak, '\0', nullptr);
+             for (int i = 0; i < 4; ++i)
+                 Edit.Undo();
+         }},
+    };
+    InProcessClipboard clipboard;
+    ClipboardSetText("one\r\ntwo\r\nthree\r\n");
+    for (const Case& c : cases) {
+        Painted p(640, 320);
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 60; ++i)
+            lines.push_back("L" + std::to_string(i));
+        p.SetText(lines);
+        p.Edit.SetTopLine(10);
+        const int rows = p.Edit.VisibleLines();
+        const int lh = p.Edit.LineHeight();
+        p.Edit.SetCaretXY({c.column, c.atTop ? 10 : 10 + rows - 1});
+        // The screen as painted now; no row waits for a repaint.
+        std::vector<std::string> screen(lines.begin() + 9, lines.begin() + 9 + rows);
+        std::vector<bool> dirty(static_cast<size_t>(rows), false);
+        p.Host.Clear();
+        c.act(p.Edit);
+        ASSERT_NE(p.Edit.TopLine(), 10) << c.name << ": the case must scroll";
+        for (const std::string& call : p.Host.Calls()) {
+            int x, y, w, h, dx, dy;
+            if (std::sscanf(call.c_str(), "scroll %d,%d", &dx, &dy) == 2) {
+                const int by = dy / lh;
+                std::vector<std::string> s(static_cast<size_t>(rows), "?");
+                std::vector<bool> d(static_cast<size_t>(rows), true);
+                for (int r = 0; r < rows; ++r)
+                    if (r - by >= 0 && r - by < rows) {
+                        s[r] = screen[r - by];
+                        d[r] = dirty[r - by];
+                    }
+                screen = s;
+                dirty = d;
+            } else if (std::sscanf(call.c_str(), "invalidate %d,%d %dx%d", &x, &y, &w, &h) == 4) {
+                if (x + w > p.Edit.PaintedGutterWidth())
+                    for (int r = std::max(0, y / lh); r < rows && r * lh < y + h; ++r)
+                        dirty[r] = true;
+            } else if (call == "invalidate-all") {
+                dirty.assign(static_cast<size_t>(rows), true);
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            const int line = p.Edit.TopLine() + r;
+            const std::string want = line <= p.Edit.Lines().Count() ? std::string(p.Edit.Lines()[line - 1]) : "";
+            EXPECT_EQ(dirty[r] ? want : screen[r], want) << c.name << ", row " << r;
+        }
+    }
 }
 
 TEST(Paint, GutterLineNumbersOfThePaintedRows)

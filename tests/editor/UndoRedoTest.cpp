@@ -318,19 +318,72 @@ TEST(UndoRedo, ListsFlagAndEvents)
     EXPECT_EQ(counter.Changes, 1) << "one item pushed onto the redo list";
     EXPECT_TRUE(e.Edit.CanRedo());
 
-    // A new change keeps the redo list; the old redo item replays at its own points.
+    // A new change empties the redo list (its items no longer fit the text); it still counts as
+    // one change.
+    counter.Changes = 0;
     e.Edit.SetCaretXY({1, 1});
     e.Cmd(ecChar, 'y');
-    EXPECT_TRUE(e.Edit.CanRedo());
+    EXPECT_FALSE(e.Edit.CanRedo());
+    EXPECT_EQ(counter.Changes, 1);
     e.Edit.Redo();
-    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabxc"});
+    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabc"});
 
     // Read-only: the commands refuse, the operations themselves do not.
     e.Edit.SetReadOnly(true);
     e.Cmd(ecUndo);
-    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabxc"});
+    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabc"});
     e.Edit.Undo();
-    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabc"});
+    EXPECT_EQ(e.Text(), std::vector<std::string>{"abc"});
     e.Cmd(ecRedo);
-    EXPECT_EQ(e.Text(), std::vector<std::string>{"yabc"});
+    EXPECT_EQ(e.Text(), std::vector<std::string>{"abc"});
+}
+
+// Every kind of recorded change made after an undo empties the redo list, so a later Redo cannot
+// replay an item at points that now hold other text. The items that undo and redo push (and the
+// line breaks they run as commands) replay changes and keep it.
+TEST(UndoRedo, ANewChangeEmptiesTheRedoList)
+{
+    struct Case {
+        const char* name;
+        TAction change;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"typing", [](Editor& e) { e.Cmd(ecChar, 'z'); }},
+             {"an input-method string", [](Editor& e) { e.Edit.CommandProcessor(ecImeStr, '\0', const_cast<char*>("ab")); }},
+             {"deleting a line", [](Editor& e) { e.Cmd(ecDeleteLine); }},
+             {"a line break", [](Editor& e) { e.Cmd(ecLineBreak); }},
+             {"pasting", [](Editor& e) { ClipboardSetText("Q"); e.Edit.PasteFromClipboard(); }},
+             {"cutting", [](Editor& e) { e.Select({1, 1}, {3, 1}); e.Edit.CutToClipboard(); }},
+             {"assigning the selected text", [](Editor& e) { e.Select({1, 1}, {3, 1}); e.Edit.SetSelText("S"); }},
+             {"an application's paste", [](Editor& e) { e.Edit.PasteText("T\r\n"); }},
+             {"a block indent", [](Editor& e) { e.Select({1, 1}, {1, 3}); e.Cmd(ecBlockIndent); }},
+         }) {
+        Editor e({"line1", "line2 longer text here", "line3 longer text here", "line4"});
+        e.Edit.SetCaretXY({10, 2});
+        ClipboardSetText("X\r\nY\r\n");
+        e.Edit.PasteFromClipboard();
+        e.Edit.Undo();
+        ASSERT_TRUE(e.Edit.CanRedo()) << c.name;
+        c.change(e);
+        const std::vector<std::string> changed = e.Text();
+        EXPECT_FALSE(e.Edit.CanRedo()) << c.name;
+        e.Edit.Redo();
+        EXPECT_EQ(e.Text(), changed) << c.name << ": Redo replayed an old item";
+    }
+
+    // Undoing several steps (a deleted last line comes back below the text) keeps every undone
+    // step to be redone.
+    Editor e({"one", "two", "three"});
+    e.Edit.SetCaretXY({1, 1});
+    e.Cmd(ecChar, 'x');
+    e.Edit.SetCaretXY({1, 3});
+    e.Cmd(ecDeleteLine);
+    const std::vector<std::string> done = e.Text();
+    e.Edit.Undo();
+    e.Edit.Undo();
+    EXPECT_EQ(e.Text(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(e.Edit.RedoList().ItemCount(), 2);
+    e.Edit.Redo();
+    e.Edit.Redo();
+    EXPECT_EQ(e.Text(), done);
 }

@@ -14,6 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -519,6 +522,81 @@ TEST_F(WidgetFixture, IncrementalPaintingMatchesAFullPaint)
     a = a.convertToFormat(QImage::Format_RGB32);
     b = b.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(a, b);
+}
+
+// Edits at the bottom or the top of the view that scroll it by a line: what the window shows
+// afterwards equals a fresh paint, whether the window painted between the keys or (as under a
+// key's auto-repeat) only once at the end.
+TEST_F(WidgetFixture, EditsThatScrollTheViewRepaintEveryMovedLine)
+{
+    bool paintBetween = true;
+    using TKeys = std::function<void()>;
+    const auto keys = [&](Qt::Key Key, int Times, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        return [=, this, &paintBetween] {
+            for (int i = 0; i < Times; ++i) {
+                QTest::keyClick(FWidget, Key, Modifiers);
+                if (paintBetween)
+                    QCoreApplication::processEvents();
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        int column;  // where the caret starts, on the last whole line of the view
+        TKeys act;
+        bool fromTop = false;  // the caret starts at column 1 of the first line of the view instead
+    };
+    const Case cases[] = {
+        {"six Enters at column 1", 1, keys(Qt::Key_Return, 6)},
+        {"Enter inside the line", 2, keys(Qt::Key_Return, 3)},
+        {"forty Enters", 1, keys(Qt::Key_Return, 40)},
+        {"Shift+Down extends the selection", 2, keys(Qt::Key_Down, 3, Qt::ShiftModifier)},
+        {"a pasted block of lines", 2,
+         [this] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\nthree\n"));
+             QTest::keyClick(FWidget, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Backspace joins lines above the view", 1, keys(Qt::Key_Backspace, 3), true},
+    };
+    std::string text;
+    for (int i = 1; i <= 120; ++i)
+        text += "L" + std::to_string(i) + " of the text\n";
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return FWidget->screen()
+            ->grabWindow(FWindow->winId())
+            .toImage()
+            .copy(QRect(Viewport()->mapTo(FWindow.get(), QPoint()), Viewport()->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&] { return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The first line of the text area whose pixels differ, -1 when none does.
+    const auto firstDifferentLine = [&](const QImage& A, const QImage& B) {
+        for (int y = 0; y < std::min(A.height(), B.height()); ++y)
+            if (std::memcmp(A.constScanLine(y), B.constScanLine(y), static_cast<size_t>(A.bytesPerLine())) != 0)
+                return Edit().TopLine() + y / Edit().LineHeight();
+        return A.size() == B.size() ? -1 : 0;
+    };
+    struct ClipboardScope {
+        QtClipboard Clipboard;
+        IClipboard* Previous = SetClipboardBackend(&Clipboard);
+        ~ClipboardScope() { SetClipboardBackend(Previous); }
+    } clipboardScope;
+    for (const bool between : {true, false}) {
+        paintBetween = between;
+        for (const Case& c : cases) {
+            SetText(text);
+            Edit().SetTopLine(20);
+            const int line = c.fromTop ? Edit().TopLine() : Edit().TopLine() + Edit().VisibleLines() - 1;
+            Edit().SetCaretXY({c.fromTop ? 1 : c.column, line});
+            if (shown().isNull())
+                GTEST_SKIP() << "the platform cannot read back the window";
+            c.act();
+            ASSERT_NE(Edit().TopLine(), 20) << c.name << ": the case must scroll";
+            EXPECT_EQ(firstDifferentLine(shown(), fresh()), -1)
+                << c.name << (paintBetween ? ", painted after each key" : ", painted once");
+        }
+    }
 }
 
 // A widget measures with the fonts installed where the process was put together and installs none

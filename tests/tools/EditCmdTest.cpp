@@ -222,6 +222,13 @@ TEST(EditCmd, StatementsDriveTheEditor)
               "undo urPaste normal (5,2)-(2,3) \"\"\n"
               "undo urSelectionDelete normal (5,1)-(6,1) \"a\"\n"
               "undo urInsert normal (5,1)-(6,1) \"\"\n"},
+             // After undo, a new change leaves nothing to redo: the pasted lines do not come back
+             // spliced into the line that moved up.
+             {"a change after undo empties the redo list", "line1\nline2 longer text here\nline3 longer text here\n",
+              "caret 10 2\nclipboard X\\r\\nY\\r\\n\npaste\nundo\necDeleteLine\nredo\n",
+              "lines 2\n|line1\n|line3 longer text here\n"
+              "caret 1 2\nblock 1 2 1 2 normal\ntop 1 left 1\nmodified 1\n"
+              "undo urDeleteRange normal (1,2)-(1,3) \"line2 longer text here\\r\\n\"\n"},
              {"statements with wrong arguments", "a\n",
               "ecChar xy\necGotoXY 1\necDeleteChar 1\nsearch a sfBogus\nanswer rpMaybe\nreplace a\nundo 2\n",
               "error: ecChar takes exactly one character\n"

@@ -47,6 +47,13 @@ constexpr const char* SStartPosition = "Line: 1   Col:1";
 // The status panels: caret position, "Modified", the current hint.
 constexpr int StatusPanelWidths[] = {125, 100, 50};
 
+std::string ReplacedCharactersMessage(TDesktopTextSource Source, int Count)
+{
+    return std::to_string(Count) + " character(s) " +
+           (Source == TDesktopTextSource::Clipboard ? "of the pasted text" : "from the input method") +
+           " are not in the Windows-1252 code page and were replaced by \"?\"";
+}
+
 }  // namespace
 
 TfrmEditor::TfrmEditor(QWidget* Parent)
@@ -60,6 +67,13 @@ TfrmEditor::TfrmEditor(QWidget* Parent)
     ConnectHandlers();
     ConnectPalette();
     Guard([&] { FormCreate(); });
+    // Text brought in from the desktop that lost characters on the way is reported once the edit
+    // that took it is done.
+    SetReplacedCharactersHandler([this](TDesktopTextSource Source, int Count) {
+        const std::string message = ReplacedCharactersMessage(Source, Count);
+        QMetaObject::invokeMethod(
+            this, [this, message] { Guard([&] { AddMessage(0, 0, message); }); }, Qt::QueuedConnection);
+    });
     // Other instances of the program find this window and hand it their files.
     FMessageServer = std::make_unique<TWindowMessageServer>(
         MainWindowClassName,
@@ -77,8 +91,10 @@ TfrmEditor::~TfrmEditor()
         delete editor;
     // The Inspector's views report to this window's handlers: they go while it is whole.
     FreeInspectorViews();
-    if (frmEditor == this)
+    if (frmEditor == this) {
         frmEditor = nullptr;
+        SetReplacedCharactersHandler({});
+    }
 }
 
 void TfrmEditor::Guard(const std::function<void()>& Handler)

@@ -15,6 +15,7 @@
 #include "app/FileAssociations.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
+#include "app/PageEncoding.h"
 #include "app/PrettyHTML.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
@@ -43,6 +44,8 @@ constexpr const char* SNotHtml = "\" is not an HTML file.";
 constexpr const char* SNoLongerExists = " no longer exists.";
 constexpr const char* SChangedOnDisk = " has changed on disk since it was opened or saved. Overwrite it?";
 constexpr const char* SNoBrowser = "The page could not be opened in the web browser.";
+constexpr const char* SUtf8Page =
+    " is UTF-8: its bytes are kept, and characters outside ASCII are shown and typed as Windows-1252";
 
 // The file path of a document is kept with its editor, and so are how its file ends its lines and
 // the state of the file when the document read or last wrote it.
@@ -323,6 +326,8 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
             AddMessage(0, 0, message);
         SetDocumentImage(ui->pgctlEditor->currentIndex(), ChangedDocumentImageIndex);
     }
+    if (IsUtf8Page(bytes))
+        AddMessage(0, 0, ExtractFileName(FileName) + SUtf8Page);
     try {
         SetHighlighterByExt(FileName);
     } catch (const Exception&) {

@@ -779,7 +779,7 @@ void CodeEditWidget::inputMethodEvent(QInputMethodEvent* E)
     const QString commit = E->commitString();
     if (commit.isEmpty())
         return;
-    Guard([&] { FEditor->ImeCommit(FromQString(commit)); });
+    Guard([&] { FEditor->ImeCommit(FromDesktopQString(commit, TDesktopTextSource::InputMethod)); });
 }
 
 QVariant CodeEditWidget::inputMethodQuery(Qt::InputMethodQuery Query) const

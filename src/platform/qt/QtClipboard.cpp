@@ -39,6 +39,11 @@ std::string WithLineEnds(const std::string& Text, const char* LineEnd)
 // The desktop's text ends its lines with LF; the program's text with CR LF.
 QString ToDesktopText(const std::string& Text) { return ToQString(WithLineEnds(Text, "\n")); }
 std::string FromDesktopText(const QString& Text) { return WithLineEnds(FromQString(Text), "\r\n"); }
+// Text read to be pasted: characters it loses on the way in are reported.
+std::string PastedText(const QString& Text)
+{
+    return WithLineEnds(FromDesktopQString(Text, TDesktopTextSource::Clipboard), "\r\n");
+}
 
 }  // namespace
 
@@ -58,7 +63,7 @@ std::string QtClipboard::GetData(const std::string& Format) const
     if (!data)
         return {};
     if (IsText(Format))
-        return data->hasText() ? FromDesktopText(data->text()) : std::string();
+        return data->hasText() ? PastedText(data->text()) : std::string();
     const QByteArray bytes = data->data(QString::fromStdString(Format));
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

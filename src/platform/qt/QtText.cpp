@@ -14,16 +14,50 @@ QString ToQString(std::string_view Text)
     return s;
 }
 
-std::string FromQString(const QString& Text)
+namespace {
+
+std::string Convert(const QString& Text, int& Replaced)
 {
     std::string s;
     s.reserve(static_cast<size_t>(Text.size()));
     const QList<uint> ucs4 = Text.toUcs4();
     for (uint u : ucs4) {
         const int b = UnicodeToByte(u);
+        if (b < 0)
+            ++Replaced;
         s += static_cast<char>(b < 0 ? '?' : b);
     }
     return s;
+}
+
+TReplacedCharactersHandler& ReplacedCharactersHandler()
+{
+    static TReplacedCharactersHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+std::string FromQString(const QString& Text)
+{
+    int replaced = 0;
+    return Convert(Text, replaced);
+}
+
+std::string FromDesktopQString(const QString& Text, TDesktopTextSource Source)
+{
+    int replaced = 0;
+    std::string s = Convert(Text, replaced);
+    if (replaced > 0 && ReplacedCharactersHandler())
+        ReplacedCharactersHandler()(Source, replaced);
+    return s;
+}
+
+TReplacedCharactersHandler SetReplacedCharactersHandler(TReplacedCharactersHandler Handler)
+{
+    TReplacedCharactersHandler previous = std::move(ReplacedCharactersHandler());
+    ReplacedCharactersHandler() = std::move(Handler);
+    return previous;
 }
 
 QString FileNameToQString(const std::string& FileName)
