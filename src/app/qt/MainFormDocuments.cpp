@@ -279,13 +279,14 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     // Taken before reading: a change made while the file is read then shows as a change later,
     // rather than going unseen.
     const std::optional<TFileIdentity> diskState = FileIdentity(FileName);
-    std::string bytes;
     TTextFormat format;
     TLoadReport report;
+    bool utf8 = false;
     {
         const THourGlass hourGlass;
-        bytes = ReadFileBytes(FileName);
+        std::string bytes = ReadFileBytes(FileName);
         format = DetectTextFormat(bytes);
+        utf8 = IsUtf8Page(bytes);
         TStringList lines;
         lines.SetText(bytes);
         // The file's bytes are read again, a piece at a time, for the comparison below: a large
@@ -326,7 +327,7 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
             AddMessage(0, 0, message);
         SetDocumentImage(ui->pgctlEditor->currentIndex(), ChangedDocumentImageIndex);
     }
-    if (IsUtf8Page(bytes))
+    if (utf8)
         AddMessage(0, 0, ExtractFileName(FileName) + SUtf8Page);
     try {
         SetHighlighterByExt(FileName);
