@@ -343,6 +343,9 @@ void TCustomCodeEdit::MoveCaretAndSelect(const TPoint& From, const TPoint& To, b
         SetBlockBegin(To);
     }
     SetCaretXY(To);
+    // A key that leaves the caret where it was still brings it into view: Ctrl+Home at the first
+    // line, after the view was scrolled away with the wheel, shows the top of the text.
+    EnsureCaretVisible();
 }
 
 void TCustomCodeEdit::MoveCaretHorizontally(int DX, bool Selecting)

@@ -264,6 +264,30 @@ TEST(CommandProcessor, PagingAndScrolling)
     EXPECT_EQ(e.Edit.CaretX(), 6);
 }
 
+TEST(CommandProcessor, AMoveToWhereTheCaretIsStillShowsTheCaret)
+{
+    // The view was scrolled away (wheel, scroll bar) while the caret stayed where it is.
+    struct Case {
+        const char* name;
+        TPoint caret;
+        TCodeEditorCommand command;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"Ctrl+Home at the first line", {1, 1}, ecEditorTop},
+             {"Ctrl+End at the end", {9, 100}, ecEditorBottom},
+             {"Home at the line start", {1, 1}, ecLineStart},
+         }) {
+        Editor e(Numbered(100));
+        e.Resize(10, 20);
+        e.Edit.SetCaretXY(c.caret);
+        e.Edit.SetTopLine(c.caret.Y == 1 ? 40 : 1);
+        e.Cmd(c.command);
+        EXPECT_EQ(e.Edit.CaretXY(), c.caret) << c.name;
+        EXPECT_LE(e.Edit.TopLine(), e.Edit.CaretY()) << c.name;
+        EXPECT_GE(e.Edit.TopLine() + e.Edit.VisibleLines() - 1, e.Edit.CaretY()) << c.name;
+    }
+}
+
 TEST(CommandProcessor, WordBoundariesByCharacterClass)
 {
     struct Case {
