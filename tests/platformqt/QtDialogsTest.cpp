@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 
@@ -66,4 +68,25 @@ TEST(QtDialogs, TheFontDialogStartsFromTheGivenFont)
     EXPECT_EQ(larger->Style(), 0);
 
     EXPECT_FALSE(ChooseFont(initial, [](QFontDialog& d) { d.reject(); }).has_value());
+}
+
+// A question asked while a window that stays on top is shown (the splash at start) stays on top as
+// well, so that it is not hidden under that window; with no such window it is an ordinary window.
+TEST(QtDialogs, AMessageBoxIsNotHiddenUnderTheSplash)
+{
+    for (const bool splashShown : {true, false}) {
+        QWidget splash(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        if (splashShown)
+            splash.show();
+        bool onTop = !splashShown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            onTop = (box->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+            box->button(QMessageBox::No)->click();
+        });
+        QtDialogs dialogs;
+        EXPECT_EQ(dialogs.MessageBox("Create this link?", "Orvane", MB_YESNO | MB_ICONQUESTION), IDNO);
+        EXPECT_EQ(onTop, splashShown);
+    }
 }

@@ -13,11 +13,24 @@
 
 namespace {
 QWidget* Parent() { return QApplication::activeWindow(); }
+
+// A shown window of ours that keeps above all others (the splash at start).
+bool AWindowStaysOnTop()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
 }  // namespace
 
 int QtDialogs::MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags)
 {
     QMessageBox box(Parent());
+    // A question asked while the splash is up would open under it, hidden from the user who has
+    // to answer it.
+    if (AWindowStaysOnTop())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(ToQString(Caption.empty() ? std::string("Orvane") : Caption));
     box.setText(ToQString(Text));
     switch (Flags & 0xF0) {
