@@ -447,22 +447,28 @@ protected:
     }
     static constexpr bool IsRunSpace(unsigned char C) { return RunSpaceTable[C]; }
 
-    // At the terminator, the end of the line (the scan stays there, so the end stays the end);
-    // else the blank token BlankEnd reads.
+    // At the terminator, the end of the line (the scan stays there, so the end stays the end); at
+    // a line feed, a blank of one character; at a carriage return, it and a line feed after it; at
+    // any other blank, the run of blanks (RunSpaceChars).
     void BlankProc(uint8_t Kind)
     {
-        const unsigned char* const line = FLine;
-        const size_t run = FRun;
-        if (line[run] == 0) {
+        const unsigned char c = FLine[FRun];
+        if (c == 0) {
             FTokenID = FNullKind;
             return;
         }
-        FRun = BlankEnd(line, run);
         FTokenID = Kind;
+        ++FRun;
+        if (c == 13) {
+            if (FLine[FRun] == 10)
+                ++FRun;
+        } else if (c != 10) {
+            while (IsRunSpace(FLine[FRun]))
+                ++FRun;
+        }
     }
-    // The end of the blank token at Run, which is no terminator: at a line feed, a blank of one
-    // character; at a carriage return, it and a line feed after it; at any other blank, the run of
-    // blanks (RunSpaceChars).
+    // The end of the blank token BlankProc reads at Run, for a scanner that keeps the line and the
+    // scan position in locals.
     static size_t BlankEnd(const unsigned char* Line, size_t Run)
     {
         const unsigned char c = Line[Run++];
