@@ -36,3 +36,5 @@ ORVANE_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgl-dev 
 # QScintilla for the peer benchmark (bench/PeerBench.cpp). ./run.sh builds without the tests
 # (ORVANE_BUILD_TESTS=OFF).
 ORVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev file libqscintilla2-qt6-dev)
+# Only tools/complexity.sh needs this: clang-tidy's cognitive-complexity check.
+ORVANE_COMPLEXITY_PACKAGES=(clang-tidy)

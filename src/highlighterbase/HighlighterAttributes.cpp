@@ -108,6 +108,95 @@ bool TableColor(int index, TColor& color)
     return true;
 }
 
+// What one attribute's colour settings hold, read in full before any of it is applied.
+struct TColorSettings {
+    TColor Background = clNone;
+    TColor Foreground = clNone;
+    TFontStyles Style = 0;
+};
+
+// A colour is either the system's default one or a table index; an index outside the table fails.
+bool SettingsColor(bool useDefault, TColor defaultColor, int index, TColor& color)
+{
+    if (useDefault) {
+        color = defaultColor;
+        return true;
+    }
+    return TableColor(index, color);
+}
+
+// The newer layout: a key per attribute with one value per setting; all of them must be there.
+bool ReadNewLayout(Registry& reg, const std::string& key, TColorSettings& settings)
+{
+    if (!reg.OpenKeyReadOnly(key))
+        return false;
+    for (const char* name : {"Foreground Color", "Background Color", "Bold", "Italic", "Underline",
+                             "Default Foreground", "Default Background"})
+        if (!reg.ValueExists(name))
+            return false;
+    const int fgIndex = reg.ReadInteger("Foreground Color");
+    const int bgIndex = reg.ReadInteger("Background Color");
+    const bool bold = FlagTrue(reg.ReadString("Bold"));
+    const bool italic = FlagTrue(reg.ReadString("Italic"));
+    const bool underline = FlagTrue(reg.ReadString("Underline"));
+    const bool defaultFg = FlagTrue(reg.ReadString("Default Foreground"));
+    const bool defaultBg = FlagTrue(reg.ReadString("Default Background"));
+    if (!SettingsColor(defaultBg, clWindow, bgIndex, settings.Background) ||
+        !SettingsColor(defaultFg, clWindowText, fgIndex, settings.Foreground))
+        return false;
+    settings.Style = (bold ? fsBold : 0) | (italic ? fsItalic : 0) | (underline ? fsUnderline : 0);
+    return true;
+}
+
+// The first `count` fields of a comma-separated value; missing ones are empty.
+std::vector<std::string> CommaFields(const std::string& value, size_t count)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = value.find(',', start);
+        fields.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    fields.resize(count);
+    return fields;
+}
+
+TFontStyles OldLayoutStyle(const std::string& letters)
+{
+    TFontStyles style = 0;
+    for (char c : letters) {
+        if (c == 'B')
+            style |= fsBold;
+        else if (c == 'I')
+            style |= fsItalic;
+        else if (c == 'U')
+            style |= fsUnderline;
+    }
+    return style;
+}
+
+// A colour field of the older layout; its index is read only when the default flag is not "1",
+// so a default colour never fails on the index beside it.
+bool OldLayoutColor(const std::string& defaultFlag, TColor defaultColor, const std::string& index, TColor& color)
+{
+    const bool useDefault = defaultFlag == "1";
+    return SettingsColor(useDefault, defaultColor, useDefault ? 0 : StrToInt(index), color);
+}
+
+// The older layout: one comma-separated value per attribute under the scheme's key.
+bool ReadOldLayout(Registry& reg, const std::string& key, const std::string& attrName, TColorSettings& settings)
+{
+    if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists(attrName))
+        return false;
+    const std::vector<std::string> fields = CommaFields(reg.ReadString(attrName), 7);
+    settings.Style = OldLayoutStyle(fields[2]);
+    return OldLayoutColor(fields[4], clWindow, fields[6], settings.Background) &&
+           OldLayoutColor(fields[3], clWindowText, fields[5], settings.Foreground);
+}
+
 }  // namespace
 
 bool THighlighterAttributes::LoadFromColorSettings(RegistryRoot RootKey, const std::string& Key,
@@ -115,65 +204,14 @@ bool THighlighterAttributes::LoadFromColorSettings(RegistryRoot RootKey, const s
 {
     try {
         Registry reg(RootKey);
-        TColor background, foreground;
-        TFontStyles style = 0;
-        if (!OldStyle) {
-            if (!reg.OpenKeyReadOnly(Key + "\\" + AttrName))
-                return false;
-            for (const char* name : {"Foreground Color", "Background Color", "Bold", "Italic", "Underline",
-                                     "Default Foreground", "Default Background"})
-                if (!reg.ValueExists(name))
-                    return false;
-            const int fgIndex = reg.ReadInteger("Foreground Color");
-            const int bgIndex = reg.ReadInteger("Background Color");
-            const bool bold = FlagTrue(reg.ReadString("Bold"));
-            const bool italic = FlagTrue(reg.ReadString("Italic"));
-            const bool underline = FlagTrue(reg.ReadString("Underline"));
-            const bool defaultFg = FlagTrue(reg.ReadString("Default Foreground"));
-            const bool defaultBg = FlagTrue(reg.ReadString("Default Background"));
-            if (defaultBg)
-                background = clWindow;
-            else if (!TableColor(bgIndex, background))
-                return false;
-            if (defaultFg)
-                foreground = clWindowText;
-            else if (!TableColor(fgIndex, foreground))
-                return false;
-            style = (bold ? fsBold : 0) | (italic ? fsItalic : 0) | (underline ? fsUnderline : 0);
-        } else {
-            if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(AttrName))
-                return false;
-            const std::string value = reg.ReadString(AttrName);
-            std::vector<std::string> fields;
-            size_t start = 0;
-            for (;;) {
-                const size_t comma = value.find(',', start);
-                fields.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
-            fields.resize(7);
-            for (char c : fields[2]) {
-                if (c == 'B')
-                    style |= fsBold;
-                else if (c == 'I')
-                    style |= fsItalic;
-                else if (c == 'U')
-                    style |= fsUnderline;
-            }
-            if (fields[4] == "1")
-                background = clWindow;
-            else if (!TableColor(StrToInt(fields[6]), background))
-                return false;
-            if (fields[3] == "1")
-                foreground = clWindowText;
-            else if (!TableColor(StrToInt(fields[5]), foreground))
-                return false;
-        }
-        SetBackground(background);
-        SetForeground(foreground);
-        SetStyle(style);
+        TColorSettings settings;
+        const bool read = OldStyle ? ReadOldLayout(reg, Key, AttrName, settings)
+                                   : ReadNewLayout(reg, Key + "\\" + AttrName, settings);
+        if (!read)
+            return false;
+        SetBackground(settings.Background);
+        SetForeground(settings.Foreground);
+        SetStyle(settings.Style);
         return true;
     } catch (const Exception&) {
         return false;

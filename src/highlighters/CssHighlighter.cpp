@@ -119,6 +119,55 @@ bool IsKeyword16(__m128i V, const unsigned char* Word, size_t Length)
 }
 #endif
 
+// A token read with the line in locals: where it ends and its kind.
+struct TCssToken {
+    size_t End;
+    uint8_t Kind;
+};
+
+// The end of the run of characters of Table from Run on.
+inline size_t RunEnd(const TCharFlags& Table, const unsigned char* Line, size_t Run)
+{
+    while (Table[Line[Run]])
+        ++Run;
+    return Run;
+}
+
+// The end of a number whose digits go on at Run: a "." directly followed by another one ends it.
+inline size_t NumberEnd(const unsigned char* Line, size_t Run)
+{
+    for (unsigned char d; DecimalNumberTable[d = Line[Run]] && !(d == '.' && Line[Run + 1] == '.');)
+        ++Run;
+    return Run;
+}
+
+// The word at Run, a keyword or an identifier. It ends at the first character that is no word
+// character, at the latest at the terminator (at LineLength). Sixteen characters are classified at
+// a time where all sixteen lie within the line, its terminator included, so nothing past the
+// terminator is ever read.
+inline TCssToken WordToken(const unsigned char* Line, size_t Run, size_t LineLength)
+{
+    const unsigned char* const word = Line + Run;
+    size_t length = 0;
+#if defined(__SSE2__)
+    if (Run + 15 <= LineLength) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+        const unsigned other = ~WordCharBits(v) & 0xFFFFu;
+        if (other != 0) {
+            length = static_cast<size_t>(__builtin_ctz(other));
+            const bool key = IsKeyword16(v, word, length);
+            return {Run + length, key ? TCssHighlighter::tkKey : TCssHighlighter::tkIdentifier};
+        }
+        length = 16;
+    }
+#else
+    (void)LineLength;
+#endif
+    while (IdentifierTable[word[length]])
+        ++length;
+    return {Run + length, IsKeyword(word, length) ? TCssHighlighter::tkKey : TCssHighlighter::tkIdentifier};
+}
+
 }  // namespace
 
 TCssHighlighter::TCssHighlighter() : TScannerHighlighter(tkNull, IdentifierTable, KeepsRange, rsUnknown)
@@ -176,117 +225,79 @@ void TCssHighlighter::Next()
     const size_t start = FRun;
     FTokenPos = start;
     const unsigned char* const line = FLine;
-    size_t run = start;
-    const unsigned char c = line[run];
+    const unsigned char c = line[start];
     if (FRange == rsCStyle) {
-        // A line that starts inside a comment: at the terminator the end of the line, else a
-        // comment token up to its "*/" or to the end of the line.
-        if (c == 0) {
-            FTokenID = tkNull;
-            return;
-        }
-        const TCommentEnd end = ScanCommentBody(line, run, FLineLength);
-        if (end.Closed)
-            FRange = rsUnknown;
-        FRun = end.Run;
-        FTokenID = tkComment;
+        ContinueComment(line, start);
         return;
     }
-    uint8_t kind;
+    TCssToken token;
     switch (ProcTable[c]) {
     case prBlank:
-        // The terminator ends the line and the scan stays there, so the end stays the end; a line
-        // feed is a blank of its own, a carriage return takes a line feed after it along.
+        // The terminator ends the line and the scan stays there, so the end stays the end.
         if (c == 0) {
             FTokenID = tkNull;
             return;
         }
-        kind = tkSpace;
-        ++run;
-        if (c == 13) {
-            if (line[run] == 10)
-                ++run;
-        } else if (c != 10) {
-            while (RunSpaceTable[line[run]])
-                ++run;
-        }
+        token = {BlankEnd(line, start), tkSpace};
         break;
     case prHexNumber:
-        kind = tkNumber;
-        ++run;
-        while (HexDigitTable[line[run]])
-            ++run;
+        token = {RunEnd(HexDigitTable, line, start + 1), tkNumber};
         break;
     case prString:
         QuotedProc(tkString, '\'', true);
         return;
     case prParen:
-        kind = tkSymbol;
-        ++run;
+        token = {start + 1, tkSymbol};
         break;
     case prSlash:
         // A lone "/" is a symbol; "/*" opens a comment whose body starts after the "*", so that
         // "/**/" is a whole comment and "/*/" is not.
-        if (line[run + 1] != '*') {
-            kind = tkSymbol;
-            ++run;
-            break;
-        }
-        kind = tkComment;
-        run += 2;
-        FRange = rsCStyle;
-        if (!IsLineEnd(line[run])) {
-            const TCommentEnd end = ScanCommentBody(line, run, FLineLength);
-            if (end.Closed)
-                FRange = rsUnknown;
-            run = end.Run;
-        }
+        token = line[start + 1] == '*' ? TCssToken{OpenComment(line, start + 2), tkComment}
+                                       : TCssToken{start + 1, tkSymbol};
         break;
     case prNumber:
-        // A "." directly followed by another one ends the number.
-        kind = tkNumber;
-        ++run;
-        for (unsigned char d; DecimalNumberTable[d = line[run]] && !(d == '.' && line[run + 1] == '.');)
-            ++run;
+        token = {NumberEnd(line, start + 1), tkNumber};
         break;
-    case prWord: {
-        // The word ends at the first character that is no word character, at the latest at the
-        // terminator. Sixteen characters are classified at a time where all sixteen lie within
-        // the line, its terminator included, so nothing past the terminator is ever read.
-        const unsigned char* const word = line + run;
-        size_t length = 0;
-#if defined(__SSE2__)
-        if (run + 15 <= FLineLength) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
-            const unsigned other = ~WordCharBits(v) & 0xFFFFu;
-            if (other != 0) {
-                length = static_cast<size_t>(__builtin_ctz(other));
-                kind = IsKeyword16(v, word, length) ? tkKey : tkIdentifier;
-                run += length;
-                break;
-            }
-            length = 16;
-        }
-#endif
-        while (IdentifierTable[word[length]])
-            ++length;
-        kind = IsKeyword(word, length) ? tkKey : tkIdentifier;
-        run += length;
+    case prWord:
+        token = WordToken(line, start, FLineLength);
         break;
-    }
     case prBrace:
-        kind = tkString;
-        ++run;
-        while (DigitTable[line[run]])
-            ++run;
+        token = {RunEnd(DigitTable, line, start + 1), tkString};
         break;
     default:
-        kind = tkUnknown;
-        ++run;
+        token = {start + 1, tkUnknown};
         break;
     }
-    FRun = run;
-    FTokenID = kind;
+    FRun = token.End;
+    FTokenID = token.Kind;
+}
+
+// A line that starts inside a comment: at the terminator the end of the line, else a comment
+// token up to its "*/" or to the end of the line.
+void TCssHighlighter::ContinueComment(const unsigned char* Line, size_t Run)
+{
+    if (Line[Run] == 0) {
+        FTokenID = tkNull;
+        return;
+    }
+    const TCommentEnd end = ScanCommentBody(Line, Run, FLineLength);
+    if (end.Closed)
+        FRange = rsUnknown;
+    FRun = end.Run;
+    FTokenID = tkComment;
+}
+
+// The comment whose "/*" ends just before Run: past its "*/", or at the end of the line with the
+// comment still open.
+size_t TCssHighlighter::OpenComment(const unsigned char* Line, size_t Run)
+{
+    FRange = rsCStyle;
+    if (IsLineEnd(Line[Run]))
+        return Run;
+    const TCommentEnd end = ScanCommentBody(Line, Run, FLineLength);
+    if (end.Closed)
+        FRange = rsUnknown;
+    return end.Run;
 }
 
 TCssHighlighter::TCommentEnd TCssHighlighter::ScanCommentBody(const unsigned char* Line, size_t Run, size_t End)

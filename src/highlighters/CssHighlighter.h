@@ -48,6 +48,8 @@ private:
     // found sixteen at a time. The end comes back in registers, so the scan position of the
     // caller need not live in memory.
     static TCommentEnd ScanCommentBody(const unsigned char* Line, size_t Run, size_t End);
+    void ContinueComment(const unsigned char* Line, size_t Run);
+    size_t OpenComment(const unsigned char* Line, size_t Run);
 
     THighlighterAttributes* FCommentAttri;
     THighlighterAttributes* FIdentifierAttri;

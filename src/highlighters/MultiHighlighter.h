@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "MarkerCache.h"
+#include "MarkerExpressions.h"
+#include "gmMarker.h"
 #include "highlighterbase/CustomHighlighter.h"
 
 class TgmSchemes;
 class TMultiHighlighter;
-class TRegexEngine;
 
 // One embedded language: the expressions that open and close its blocks, the highlighter for the
 // text between them, and the attribute of the markers (the texts the expressions match). The
@@ -83,19 +85,6 @@ private:
     uint64_t FVersion = 0;
 };
 
-// A match of a scheme's start expression (an open marker) or end expression (a close marker) in
-// the current line.
-struct TgmMarker {
-    int Scheme;         // the scheme whose expression matched
-    int OwningScheme;   // the scheme the marker's attribute and entered block are taken from
-    int Position;       // 1-based start in the line
-    int Length;
-    bool Open;
-    // The matched text, where the highlighter keeps the line (valid until the next SetLine).
-    std::string_view Text;
-    bool Used = false;  // already a token of this line: a marker is met once
-};
-
 // Colours a text that mixes languages, such as an HTML page with script and style blocks. It has
 // no scanner of its own: a default highlighter colours everything outside the embedded blocks,
 // and each scheme's highlighter the text between its start and end markers, which are tokens of
@@ -158,54 +147,19 @@ private:
     void SubHighlighterDestroying(TObject* Sender);
     void Unwatch(TCustomHighlighter* H);
 
-    // A scheme's expressions, compiled once for as long as the schemes do not change.
-    struct TCompiled {
-        std::unique_ptr<TRegexEngine> Engine;
-        std::string Error;               // the compilation's message; empty when it compiled
-        // Its small required byte sets in FByteBit's bits: those of one class each together, the
-        // others one by one (the one that last ruled a line out first).
-        uint64_t Need = 0;
-        std::vector<uint64_t> Required;
-        int Terminator = -1;  // the engine's, kept since working it out walks the program
-        bool Filtered = false;  // ruled out by a line's bytes where they lack Need or Required
-        bool MayMatch = false;  // the current line holds the bytes it needs
-        // In FNarrow and searched in the current line: the first and the last place in the
-        // line's text where its first bytes stand (only these can start a match).
-        size_t First = 0;
-        size_t Last = 0;
-        uint64_t Bit = 0;  // with FPrefixFilter, its bit in FNarrow and FPrefixBit
-        // An earlier expression of the same list with the same text (-1 for none): a line's
-        // matches of both are the same, and are found once.
-        int SameAs = -1;
-        size_t Found = 0;  // where its markers of the current line begin in FMarkers
-        size_t FoundEnd = 0;
-    };
-    // The shortest line whose markers are taken over from the line before (see SetLine).
-    static constexpr size_t MinReuseLength = 1024;
-    // The markers of short lines with markers searched lately, each in the place its text hashes
-    // to: a page repeats the lines that open and close its blocks again and again.
-    static constexpr size_t KeptLineSlots = 256;
-    static constexpr size_t MaxKeptLineLength = 256;
-    struct TKeptLine {
-        bool Set = false;
-        std::string Text;
-        std::vector<TgmMarker> Markers;  // each unused, their texts not pointed at
-    };
-
     TCustomHighlighter* Active() const;
     TCustomHighlighter* SchemeHighlighter(int Scheme) const;
+    // Compiles the expressions when the schemes changed, and forgets the markers found with the old.
     void Compile();
+    // Whether the markers are all those of the line, found with the expressions as compiled now.
+    bool MarkersKnown() const { return FMarkersOfLine && FMarkersVersion == FExpressions.Version(); }
+    void FindLineMarkers(std::string_view NewValue, const TLineScreen& Screen, size_t Kept);
+    void SearchMarkers(std::string_view NewValue, const TLineScreen& Screen, size_t Kept);
+    // Keeps NewValue as the line whose markers were found, its text ending at TextEnd.
+    void TakeLine(std::string_view NewValue, size_t TextEnd);
     void StartLine(int LineNumber);
     // Points the markers' texts into Line, the text they were found in.
     void PointMarkers(std::string_view Line);
-    size_t FirstCandidate(std::string_view Line, size_t End) const;
-    static size_t FirstByteOrNul(std::string_view Line, uint8_t Byte);
-    // The expressions of FNarrow (their Bit) whose first bytes stand somewhere in Line[From,
-    // End), setting their First and Last.
-    uint64_t FindCandidates(std::string_view Line, size_t From, size_t End);
-    // (Kept out of line: its loop is the tightest where it is compiled alone.)
-    [[gnu::noinline]] uint64_t LineBytes(std::string_view Line, size_t From, size_t End) const;
-    void FindMarkers(std::string_view Line, size_t From, size_t Nul, const TCompiled& Expr, int Scheme, bool Open);
     int FindMarker(size_t From, int Position, int Scheme) const;
     size_t StretchEnd(int Scheme) const;
     // The same, looking at the markers from the one at index From on.
@@ -242,16 +196,7 @@ private:
     int FLineNumber = 0;
     size_t FRun = 0;  // offset of the next unread character
     std::vector<TgmMarker> FMarkers;
-    std::vector<TgmMarker> FBefore;  // the markers of the line before, while a line is searched
     std::string FFailedLine;  // a line whose search failed, which the markers found in it show
-    // A long line and its markers, put aside when shorter lines came after it (the lines below it
-    // painted after a key typed in it), so that the next change of it is still read on from its
-    // markers; found with the expressions as compiled at FSpareVersion (UINT64_MAX: none).
-    std::string FSpareLine;
-    std::vector<TgmMarker> FSpareMarkers;
-    uint64_t FSpareVersion = UINT64_MAX;
-    // Lines searched with the expressions as compiled now, and the markers found in them.
-    std::vector<TKeptLine> FKeptLines;
     // Whether FMarkers are all the markers of FLine, found with the expressions as compiled at
     // FMarkersVersion.
     bool FMarkersOfLine = false;
@@ -276,27 +221,6 @@ private:
     // FSessionStart).
     bool FFollow = false;
 
-    std::vector<TCompiled> FStartExprs;
-    std::vector<TCompiled> FEndExprs;
-    uint64_t FCompiledVersion = UINT64_MAX;
-    // The bytes the expressions need, one bit for each class of them (when there are at most 64
-    // classes): a line's bytes are gathered once, and an expression that needs bytes the line
-    // lacks is not run.
-    bool FByteFilter = false;
-    std::array<uint64_t, 256> FByteBit{};
-    uint64_t FNulBit = 0;  // the bit of a NUL in FByteBit, when one is spare
-    uint64_t FCommonNeed = 0;  // the bits every expression needs (none when one is not filtered)
-    // The bytes every match of some expression begins with, when each expression names one: a
-    // line is searched from the first of them on, and a line without any holds no marker.
-    std::string FFirstBytes;
-    // Each expression's first few bytes, looked at wherever a line holds one of FFirstBytes: the
-    // bit of expression e (see FindCandidates) is set in FPrefixBit[d][b] when its match may
-    // have b at d after its start, and in FPrefixShort[d] when its first bytes number at most d.
-    static constexpr size_t PrefixDepth = 4;
-    bool FPrefixFilter = false;
-    // The expressions whose first bytes after the first one rule places out: only they are
-    // looked for that way (the others' places are every one of FFirstBytes).
-    uint64_t FNarrow = 0;
-    std::array<std::array<uint64_t, 256>, PrefixDepth> FPrefixBit{};
-    std::array<uint64_t, PrefixDepth> FPrefixShort{};
+    TMarkerExpressions FExpressions;
+    TMarkerCache FCache;
 };

@@ -51,6 +51,24 @@ bool IsRepeat(uint8_t C) { return C == '*' || C == '+' || C == '?'; }
 
 [[noreturn]] void Fail(const std::string& Message) { throw Exception(Message); }
 
+// The character a backslash and C stand for, besides the classes and "\x": "\n", "\r", "\t" and
+// "\e" name control characters, and any other character stands for itself.
+uint8_t ControlEscape(uint8_t C)
+{
+    switch (C) {
+    case 'n':
+        return 10;
+    case 'r':
+        return 13;
+    case 't':
+        return 9;
+    case 'e':
+        return 27;
+    default:
+        return C;
+    }
+}
+
 // The recursive-descent compiler. It runs twice over the text: the first pass only counts the
 // bytes the program will take, the second writes them.
 class TCompiler {
@@ -260,89 +278,90 @@ private:
             EmitByte(static_cast<uint8_t>(c));
     }
 
+    // The members of a class up to its "]"; the cursor is after the "[" or "[^". A "]" or "-"
+    // first is a member.
     void ParseClass()
     {
         if (*FParse == ']' || *FParse == '-')
             EmitByte(*FParse++);
         while (*FParse != 0 && *FParse != ']') {
-            const uint8_t c = *FParse;
-            if (c == '-') {
-                ++FParse;
-                if (*FParse == ']' || *FParse == 0) {
-                    EmitByte('-');
-                    continue;
-                }
-                // From the character written before the hyphen (already a member) to the one after.
-                const int first = FParse[-2];
-                const int last = *FParse;
-                if (first > last)
-                    Fail("Invalid [] range");
-                if (first == AlphabetAFirst && last == AlphabetALast) {
-                    for (const uint8_t a : AlphabetA)
-                        EmitByte(a);
-                } else if (first == AlphabetBFirst && last == AlphabetBLast) {
-                    for (const uint8_t b : AlphabetB)
-                        EmitByte(b);
-                } else if (first == AlphabetAFirst && last == AlphabetBLast) {
-                    for (const uint8_t a : AlphabetA)
-                        EmitByte(a);
-                    for (const uint8_t b : AlphabetB)
-                        EmitByte(b);
-                } else {
-                    for (int m = first + 1; m <= last; ++m)  // an int, so that a range up to 255 ends
-                        EmitByte(static_cast<uint8_t>(m));
-                }
-                ++FParse;
-            } else if (c == '\\') {
-                ++FParse;
-                switch (*FParse) {
-                case 0:
-                    Fail("Unmatched []");  // the backslash ends the expression inside the class
-                case 'd':
-                    EmitRange('0', '9');
-                    ++FParse;
-                    break;
-                case 'w':
-                    EmitRange('a', 'z');
-                    EmitRange('A', 'Z');
-                    EmitByte('_');
-                    ++FParse;
-                    break;
-                case 'n':
-                    EmitByte(10);
-                    ++FParse;
-                    break;
-                case 'r':
-                    EmitByte(13);
-                    ++FParse;
-                    break;
-                case 't':
-                    EmitByte(9);
-                    ++FParse;
-                    break;
-                case 'e':
-                    EmitByte(27);
-                    ++FParse;
-                    break;
-                case 'x':
-                    ++FParse;
-                    EmitByte(ParseHex());
-                    break;
-                default:
-                    EmitByte(*FParse++);
-                }
-            } else if (c == DigitByte) {
+            const uint8_t c = *FParse++;
+            if (c == '-')
+                ParseClassRange();
+            else if (c == '\\')
+                ParseClassEscape();
+            else if (c == DigitByte)
                 EmitRange('0', '9');
-                ++FParse;
-            } else {
+            else
                 EmitByte(c);
-                ++FParse;
-            }
         }
         if (*FParse != ']')
             Fail("Unmatched []");
         ++FParse;
         EmitByte(0);
+    }
+
+    // A hyphen in a class, the cursor after it: a range from the character written before it
+    // (already a member) to the one after, or a hyphen of its own before the class's end.
+    void ParseClassRange()
+    {
+        if (*FParse == ']' || *FParse == 0) {
+            EmitByte('-');
+            return;
+        }
+        const int first = FParse[-2];
+        const int last = *FParse++;
+        if (first > last)
+            Fail("Invalid [] range");
+        EmitRangeAfter(first, last);
+    }
+
+    // The members after First up to Last; the ranges of the two alphabets, and the one across
+    // both, stand for their letters.
+    void EmitRangeAfter(int First, int Last)
+    {
+        if (First == AlphabetAFirst && Last == AlphabetALast) {
+            EmitBytes(AlphabetA);
+        } else if (First == AlphabetBFirst && Last == AlphabetBLast) {
+            EmitBytes(AlphabetB);
+        } else if (First == AlphabetAFirst && Last == AlphabetBLast) {
+            EmitBytes(AlphabetA);
+            EmitBytes(AlphabetB);
+        } else {
+            for (int m = First + 1; m <= Last; ++m)  // an int, so that a range up to 255 ends
+                EmitByte(static_cast<uint8_t>(m));
+        }
+    }
+
+    template <size_t N>
+    void EmitBytes(const uint8_t (&Bytes)[N])
+    {
+        for (const uint8_t b : Bytes)
+            EmitByte(b);
+    }
+
+    // A backslash in a class, the cursor after it: the member or members it stands for.
+    void ParseClassEscape()
+    {
+        const uint8_t e = *FParse;
+        if (e == 0)
+            Fail("Unmatched []");  // the backslash ends the expression inside the class
+        ++FParse;
+        switch (e) {
+        case 'd':
+            EmitRange('0', '9');
+            break;
+        case 'w':
+            EmitRange('a', 'z');
+            EmitRange('A', 'Z');
+            EmitByte('_');
+            break;
+        case 'x':
+            EmitByte(ParseHex());
+            break;
+        default:
+            EmitByte(ControlEscape(e));
+        }
     }
 
     size_t EmitChar(uint8_t C)
@@ -410,18 +429,10 @@ private:
                 return EmitNode(TEngine::opWordChar);
             case 'W':
                 return EmitNode(TEngine::opNonWordChar);
-            case 'n':
-                return EmitChar(10);
-            case 'r':
-                return EmitChar(13);
-            case 't':
-                return EmitChar(9);
-            case 'e':
-                return EmitChar(27);
             case 'x':
                 return EmitChar(ParseHex());
             default:
-                return EmitChar(e);
+                return EmitChar(ControlEscape(e));
             }
         }
         default: {
@@ -565,6 +576,33 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
     FHaveInput = false;
     FStartPos.fill(-1);
     FEndPos.fill(-1);
+    if (!ProgramReady())
+        return false;
+    // Positions are reported as integers: a text longer than that is searched in its first part.
+    if (Text.size() > static_cast<size_t>(INT_MAX / 2))
+        Text = Text.substr(0, static_cast<size_t>(INT_MAX / 2));
+    FHaveInput = true;
+    if (!HoldsMust(Text))
+        return false;
+
+    FMatcher->Begin(Text);
+    // A try after this position cannot succeed, since the rest of the text lacks characters
+    // every match needs.
+    const int last = FMatcher->LastPossibleStart();
+    bool failed = false;
+    if (FAnchored)
+        return last >= 0 && TryAt(0, failed);
+    if (FFirstChar != 0)
+        return SearchFirstChars(Text, last);
+    // The end itself is a place to try only for an empty text.
+    if (Text.empty())
+        return last >= 0 && TryAt(0, failed);
+    return SearchEveryPlace(Text, last);
+}
+
+// Raises the matcher's error when there is no program to run, or a damaged one.
+bool TRegexEngine::ProgramReady()
+{
     if (!FHaveProgram) {
         Error("Not assigned expression property");
         return false;
@@ -573,77 +611,70 @@ bool TRegexEngine::ExecNulFree(std::string_view Text)
         Error("Exec: Corrupted program");
         return false;
     }
-    // Positions are reported as integers: a text longer than that is searched in its first part.
-    if (Text.size() > static_cast<size_t>(INT_MAX / 2))
-        Text = Text.substr(0, static_cast<size_t>(INT_MAX / 2));
-    FHaveInput = true;
+    return true;
+}
 
-    if (FMustOffset >= 0 && FMustLength > 0) {
-        const std::string_view must(reinterpret_cast<const char*>(&FProgram[static_cast<size_t>(FMustOffset)]),
-                                    static_cast<size_t>(FMustLength));
-        if (Text.find(must) == std::string_view::npos)
-            return false;
-    }
+// Whether the text holds the literal every match must contain (true when none is known).
+bool TRegexEngine::HoldsMust(std::string_view Text) const
+{
+    if (FMustOffset < 0 || FMustLength <= 0)
+        return true;
+    const std::string_view must(reinterpret_cast<const char*>(&FProgram[static_cast<size_t>(FMustOffset)]),
+                                static_cast<size_t>(FMustLength));
+    return Text.find(must) != std::string_view::npos;
+}
 
-    FMatcher->Begin(Text);
-    // A try after this position cannot succeed, since the rest of the text lacks characters
-    // every match needs.
-    const int last = FMatcher->LastPossibleStart();
-    bool failed = false;
+// Tries the places up to Last that hold the character every match begins with.
+bool TRegexEngine::SearchFirstChars(std::string_view Text, int Last)
+{
     const int len = static_cast<int>(Text.size());
-    if (FAnchored)
-        return last >= 0 && TryAt(0, failed);
-    if (FFirstChar != 0) {
-        for (int at = 0; at <= last && at < len;) {
-            const void* hit = std::memchr(Text.data() + at, FFirstChar, static_cast<size_t>(len - at));
-            if (!hit)
-                break;
-            at = static_cast<int>(static_cast<const char*>(hit) - Text.data());
-            if (at > last)
-                break;
-            // A try that would fail on the literal it begins with is not made.
-            if (FFirstLitLength > 1 &&
-                (len - at < FFirstLitLength ||
-                 std::memcmp(Text.data() + at, &FProgram[static_cast<size_t>(FFirstLitOffset)],
-                             static_cast<size_t>(FFirstLitLength)) != 0)) {
-                ++at;
-                continue;
-            }
-            if (!FMatcher->CanStartAt(at)) {
-                ++at;
-                continue;
-            }
-            if (const int window = FMatcher->WindowAllows(at); window <= 0) {
-                if (window < 0)
-                    return false;
-                ++at;
-                continue;
-            }
-            if (TryFrom(Text, at, failed))
-                return true;
-            if (failed)
-                return false;
-            ++at;
-        }
-        return false;
-    }
-    // Every position from the first character to the last; the end itself only for an empty text.
-    if (len == 0)
-        return last >= 0 && TryAt(0, failed);
-    for (int at = 0; at < len && at <= last; ++at) {
-        if (!FMatcher->CanStartAt(at))
-            continue;
-        if (const int window = FMatcher->WindowAllows(at); window <= 0) {
-            if (window < 0)
-                return false;
-            continue;
-        }
-        if (TryFrom(Text, at, failed))
-            return true;
-        if (failed)
+    for (int at = 0; at <= Last && at < len; ++at) {
+        const void* hit = std::memchr(Text.data() + at, FFirstChar, static_cast<size_t>(len - at));
+        if (!hit)
             return false;
+        at = static_cast<int>(static_cast<const char*>(hit) - Text.data());
+        if (at > Last)
+            return false;
+        // A try that would fail on the literal it begins with is not made.
+        if (!StartsWithFirstLiteral(Text, at))
+            continue;
+        if (const TPlace place = TryPlace(Text, at); place != TPlace::GoOn)
+            return place == TPlace::Match;
     }
     return false;
+}
+
+// Tries every place from the first character up to Last.
+bool TRegexEngine::SearchEveryPlace(std::string_view Text, int Last)
+{
+    const int len = static_cast<int>(Text.size());
+    for (int at = 0; at < len && at <= Last; ++at)
+        if (const TPlace place = TryPlace(Text, at); place != TPlace::GoOn)
+            return place == TPlace::Match;
+    return false;
+}
+
+inline bool TRegexEngine::StartsWithFirstLiteral(std::string_view Text, int At) const
+{
+    return FFirstLitLength <= 1 ||
+           (static_cast<int>(Text.size()) - At >= FFirstLitLength &&
+            std::memcmp(Text.data() + At, &FProgram[static_cast<size_t>(FFirstLitOffset)],
+                        static_cast<size_t>(FFirstLitLength)) == 0);
+}
+
+// A try at At, unless the matcher rules that place out: the search goes on after it, or ends
+// there with a match, or with none (when no try from there on can succeed, or the program proved
+// damaged).
+inline TRegexEngine::TPlace TRegexEngine::TryPlace(std::string_view Text, int At)
+{
+    if (!FMatcher->CanStartAt(At))
+        return TPlace::GoOn;
+    if (const int window = FMatcher->WindowAllows(At); window <= 0)
+        return window < 0 ? TPlace::NoMatch : TPlace::GoOn;
+    bool failed = false;
+    if (TryFrom(Text, At, failed))
+        return TPlace::Match;
+    return failed ? TPlace::NoMatch : TPlace::GoOn;
 }
 
 bool TRegexEngine::TryFrom(std::string_view Text, int Pos, bool& Failed)

@@ -111,6 +111,13 @@ public:
 
 private:
     void CompileProgram(const char* Text);
+    bool ProgramReady();
+    bool HoldsMust(std::string_view Text) const;
+    bool SearchFirstChars(std::string_view Text, int Last);
+    bool SearchEveryPlace(std::string_view Text, int Last);
+    bool StartsWithFirstLiteral(std::string_view Text, int At) const;
+    enum class TPlace : uint8_t { GoOn, Match, NoMatch };
+    TPlace TryPlace(std::string_view Text, int At);
     bool TryAt(int Pos, bool& Failed);
     bool TryKept(std::string_view Text, int Pos, bool& Failed);
     // A try at a position where the matcher's CanStartAt holds.

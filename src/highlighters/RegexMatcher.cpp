@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "RegexEngine.h"
 
@@ -17,144 +18,206 @@ constexpr const char* InternalFoulup = "Internal foulup";
 // searched without them.
 constexpr size_t MaxMemoBits = size_t(1) << 32;
 
-bool IsDigit(int C) { return C >= '0' && C <= '9'; }
-bool IsWord(int C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
+constexpr bool IsDigit(int C) { return C >= '0' && C <= '9'; }
+constexpr bool IsWord(int C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
+constexpr bool IsAny(int /*C*/) { return true; }
 
 bool IsStringOp(uint8_t Op) { return Op == TEngine::opAnyOf || Op == TEngine::opAnyBut || Op == TEngine::opExactly; }
 
 // Opcodes that never occur in a program: 16-20, 30, and everything above 39.
 bool IsValidOp(uint8_t Op) { return Op <= TEngine::opNonWordChar || (Op > 20 && Op < 40 && Op != 30); }
 
+// opOpen + n and opClose + n for a group n of 1 to 9.
+bool IsGroupMark(uint8_t Op)
+{
+    return (Op > TEngine::opOpen && Op < TEngine::opOpen + TRegexMatcher::SlotCount) ||
+           (Op > TEngine::opClose && Op < TEngine::opClose + TRegexMatcher::SlotCount);
+}
+
+// Branches, stars and pluses: their operand is the node after their header.
+bool HasOperandNode(uint8_t Op) { return Op == TEngine::opBranch || Op == TEngine::opStar || Op == TEngine::opPlus; }
+
+using TCharSet = TRegexMatcher::TCharSet;
+
+void AddChar(TCharSet& Set, uint8_t C) { Set[C >> 6] |= uint64_t(1) << (C & 63); }
+
+// The characters 1 to 255 for which In holds (the end of the text is no character).
+constexpr TCharSet CharSetWhere(bool (*In)(int))
+{
+    TCharSet set{};
+    for (int c = 1; c < 256; ++c)
+        if (In(c))
+            set[static_cast<size_t>(c >> 6)] |= uint64_t(1) << (c & 63);
+    return set;
+}
+
+constexpr TCharSet AnyChars = CharSetWhere(IsAny);
+constexpr TCharSet DigitChars = CharSetWhere(IsDigit);
+constexpr TCharSet WordChars = CharSetWhere(IsWord);
+
+TCharSet Complement(const TCharSet& Set)
+{
+    TCharSet r{};
+    for (size_t i = 0; i < 4; ++i)
+        r[i] = AnyChars[i] & ~Set[i];
+    return r;
+}
+
 }  // namespace
 
 TRegexMatcher::TRegexMatcher(const std::vector<uint8_t>& Program) : FProgram(Program)
 {
-    const size_t size = FProgram.size();
-    std::vector<int32_t> indexOf(size + 1, -1);
-    std::vector<size_t> offsets;
+    std::vector<int32_t> indexOf(FProgram.size() + 1, -1);  // the node at each offset of the program
+    const std::vector<size_t> offsets = ReadNodes(indexOf);
+    LinkNodes(indexOf, offsets);
+    SetAcceptSets();
+    NumberChoicePoints();
+    FLoopPos.assign(static_cast<size_t>(FLoops), -1);
+    FLoopFrame.assign(static_cast<size_t>(FLoops), -1);
+    FindRequired();
+}
 
-    // The nodes reachable from the first one, through next offsets and operands (a literal or a
-    // class that holds a NUL leaves bytes after its terminator that belong to no node). The
-    // first node gets index 0.
+// The nodes reachable from the first one, through next offsets and operands (a literal or a class
+// that holds a NUL leaves bytes after its terminator that belong to no node). The first node gets
+// index 0. Sets IndexOf for each node's offset, and returns the offset of each node.
+std::vector<size_t> TRegexMatcher::ReadNodes(std::vector<int32_t>& IndexOf)
+{
+    std::vector<size_t> offsets;
     std::vector<size_t> work{1};
     while (!work.empty()) {
         const size_t p = work.back();
         work.pop_back();
-        if (p + 3 > size || indexOf[p] >= 0)
+        if (p + 3 > FProgram.size() || IndexOf[p] >= 0)
             continue;
-        TNode n;
-        n.Op = FProgram[p];
-        if (IsStringOp(n.Op)) {
-            const size_t q = p + 3;
-            const void* nul = q < size ? std::memchr(&FProgram[q], 0, size - q) : nullptr;
-            if (nul) {
-                n.Lit = static_cast<uint32_t>(q);
-                n.LitLen = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - &FProgram[q]);
-            } else {
-                n.Op = UINT8_MAX;  // an operand without its NUL: the walk reports the node
-            }
-        }
-        indexOf[p] = static_cast<int32_t>(FNodes.size());
+        IndexOf[p] = static_cast<int32_t>(FNodes.size());
         offsets.push_back(p);
-        FNodes.push_back(n);
-        const unsigned offset = (unsigned(FProgram[p + 1]) << 8) | FProgram[p + 2];
-        if (offset != 0) {
-            if (FProgram[p] != TEngine::opBack)
-                work.push_back(p + offset);
-            else if (offset <= p)
-                work.push_back(p - offset);
-        }
-        if (n.Op == TEngine::opBranch || n.Op == TEngine::opStar || n.Op == TEngine::opPlus)
+        FNodes.push_back(ReadNode(p));
+        const unsigned offset = NextOffset(p);
+        if (offset != 0 && FProgram[p] != TEngine::opBack)
+            work.push_back(p + offset);
+        else if (offset != 0 && offset <= p)
+            work.push_back(p - offset);
+        if (HasOperandNode(FProgram[p]))
             work.push_back(p + 3);
     }
+    return offsets;
+}
 
-    TCharSet all{}, digits{}, words{};
-    for (int c = 1; c < 256; ++c) {
-        all[c >> 6] |= uint64_t(1) << (c & 63);
-        if (IsDigit(c))
-            digits[c >> 6] |= uint64_t(1) << (c & 63);
-        if (IsWord(c))
-            words[c >> 6] |= uint64_t(1) << (c & 63);
+// The node at offset P, with its operand's place when it has a string.
+TRegexMatcher::TNode TRegexMatcher::ReadNode(size_t P) const
+{
+    TNode n;
+    n.Op = FProgram[P];
+    if (!IsStringOp(n.Op))
+        return n;
+    const size_t q = P + 3;
+    const void* nul = q < FProgram.size() ? std::memchr(&FProgram[q], 0, FProgram.size() - q) : nullptr;
+    if (!nul) {
+        n.Op = UINT8_MAX;  // an operand without its NUL: the walk reports the node
+        return n;
     }
-    auto complement = [&](const TCharSet& S) {
-        TCharSet r{};
-        for (size_t i = 0; i < 4; ++i)
-            r[i] = all[i] & ~S[i];
-        return r;
-    };
+    n.Lit = static_cast<uint32_t>(q);
+    n.LitLen = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - &FProgram[q]);
+    return n;
+}
 
+// Each node's next node and operand as node indexes (-1: none, or outside the program).
+void TRegexMatcher::LinkNodes(const std::vector<int32_t>& IndexOf, const std::vector<size_t>& Offsets)
+{
+    const size_t size = FProgram.size();
     for (size_t i = 0; i < FNodes.size(); ++i) {
         TNode& n = FNodes[i];
-        const size_t at = offsets[i];
-        const unsigned offset = (unsigned(FProgram[at + 1]) << 8) | FProgram[at + 2];
-        if (offset != 0) {
-            const size_t target = n.Op == TEngine::opBack ? (offset <= at ? at - offset : size) : at + offset;
-            n.Next = target < size ? indexOf[target] : -1;
+        const size_t at = Offsets[i];
+        if (const unsigned offset = NextOffset(at); offset != 0) {
+            const size_t back = offset <= at ? at - offset : size;
+            const size_t target = n.Op == TEngine::opBack ? back : at + offset;
+            n.Next = target < size ? IndexOf[target] : -1;
         }
-        if (n.Op == TEngine::opBranch || n.Op == TEngine::opStar || n.Op == TEngine::opPlus)
-            n.Operand = indexOf[at + 3];
-
-        TCharSet set{};
-        bool oneChar = true;
-        switch (n.Op) {
-        case TEngine::opAnyChar:
-            set = all;
-            break;
-        case TEngine::opAnyOf:
-        case TEngine::opAnyBut:
-            for (uint32_t k = 0; k < n.LitLen; ++k) {
-                const uint8_t c = FProgram[n.Lit + k];
-                set[c >> 6] |= uint64_t(1) << (c & 63);
-            }
-            if (n.Op == TEngine::opAnyBut)
-                set = complement(set);
-            break;
-        case TEngine::opExactly:
-            // A literal compares in full; its first character is what a repeat of it counts and
-            // what a repeat before it looks ahead for. An empty literal (the NUL) equals only the
-            // end of the text.
-            if (n.LitLen > 0) {
-                const uint8_t c = FProgram[n.Lit];
-                set[c >> 6] |= uint64_t(1) << (c & 63);
-            }
-            break;
-        case TEngine::opDigit:
-            set = digits;
-            break;
-        case TEngine::opNonDigit:
-            set = complement(digits);
-            break;
-        case TEngine::opWordChar:
-            set = words;
-            break;
-        case TEngine::opNonWordChar:
-            set = complement(words);
-            break;
-        default:
-            oneChar = false;
-        }
-        if (oneChar) {
-            n.Accept = AddSet(set);
-            n.Prune = (n.Op == TEngine::opExactly && n.LitLen == 0) ? TPrune::AtEnd : TPrune::Set;
-        }
+        if (HasOperandNode(n.Op))
+            n.Operand = IndexOf[at + 3];
     }
+}
 
+// The characters each node that takes one character accepts, and what that tells a repeat
+// before it.
+void TRegexMatcher::SetAcceptSets()
+{
     for (TNode& n : FNodes) {
-        if (n.Op == TEngine::opBranch && n.Next >= 0 && FNodes[static_cast<size_t>(n.Next)].Op == TEngine::opBranch)
+        const std::optional<TCharSet> set = OneCharSet(n);
+        if (!set)
+            continue;
+        n.Accept = AddSet(*set);
+        n.Prune = (n.Op == TEngine::opExactly && n.LitLen == 0) ? TPrune::AtEnd : TPrune::Set;
+    }
+}
+
+// The set of a node that takes one character; none for the other nodes.
+std::optional<TRegexMatcher::TCharSet> TRegexMatcher::OneCharSet(const TNode& Node) const
+{
+    switch (Node.Op) {
+    case TEngine::opAnyChar:
+        return AnyChars;
+    case TEngine::opAnyOf:
+        return OperandSet(Node);
+    case TEngine::opAnyBut:
+        return Complement(OperandSet(Node));
+    case TEngine::opExactly:
+        return LiteralStartSet(Node);
+    case TEngine::opDigit:
+        return DigitChars;
+    case TEngine::opNonDigit:
+        return Complement(DigitChars);
+    case TEngine::opWordChar:
+        return WordChars;
+    case TEngine::opNonWordChar:
+        return Complement(WordChars);
+    default:
+        return std::nullopt;
+    }
+}
+
+// A literal compares in full; its first character is what a repeat of it counts and what a repeat
+// before it looks ahead for. An empty literal (the NUL) equals only the end of the text: no
+// character.
+TRegexMatcher::TCharSet TRegexMatcher::LiteralStartSet(const TNode& Node) const
+{
+    TCharSet set{};
+    if (Node.LitLen > 0)
+        AddChar(set, FProgram[Node.Lit]);
+    return set;
+}
+
+// The members of a class node's operand.
+TRegexMatcher::TCharSet TRegexMatcher::OperandSet(const TNode& Node) const
+{
+    TCharSet set{};
+    for (uint32_t k = 0; k < Node.LitLen; ++k)
+        AddChar(set, FProgram[Node.Lit + k]);
+    return set;
+}
+
+// The branches with alternatives get rows of remembered failures, the repeats their indexes, and
+// the nodes an opBack leads to their loop indexes.
+void TRegexMatcher::NumberChoicePoints()
+{
+    for (TNode& n : FNodes) {
+        if (n.Op == TEngine::opBranch && HasAlternative(n))
             n.Memo = FMemoRows++;
         if (n.Op == TEngine::opStar || n.Op == TEngine::opPlus)
             n.Star = FStars++;
     }
     for (const TNode& n : FNodes) {
-        if (n.Op == TEngine::opBack && n.Next >= 0) {
-            TNode& head = FNodes[static_cast<size_t>(n.Next)];
-            if (head.Loop < 0)
-                head.Loop = FLoops++;
-        }
+        if (n.Op != TEngine::opBack || n.Next < 0)
+            continue;
+        TNode& head = FNodes[static_cast<size_t>(n.Next)];
+        if (head.Loop < 0)
+            head.Loop = FLoops++;
     }
-    FLoopPos.assign(static_cast<size_t>(FLoops), -1);
-    FLoopFrame.assign(static_cast<size_t>(FLoops), -1);
-    FindRequired();
+}
+
+bool TRegexMatcher::HasAlternative(const TNode& Branch) const
+{
+    return Branch.Next >= 0 && FNodes[static_cast<size_t>(Branch.Next)].Op == TEngine::opBranch;
 }
 
 // Walks the path every match takes: into the operand of a branch that has no alternative, over
@@ -162,83 +225,97 @@ TRegexMatcher::TRegexMatcher(const std::vector<uint8_t>& Program) : FProgram(Pro
 // nothing.
 void TRegexMatcher::FindRequired()
 {
-    // The prefix is the run of required characters up to the first node that may take no
-    // character, several, or one of alternatives: they stand at fixed places after the start.
-    bool prefix = true;
-    bool groups = false;  // a group mark on the path: a match sets slots besides its own
-    const auto require = [&](const TCharSet& Set) {
-        FRequired.push_back(Set);
-        if (prefix)
-            FPrefix.push_back(Set);
-    };
-    const auto giveUp = [&] {
-        FRequired.clear();
-        FPrefix.clear();
-    };
+    TRequiredPath path;
     int node = FNodes.empty() ? -1 : 0;
     int last = -1;  // the node before the current one on the path, when it is known
-    for (size_t guard = 0; guard <= FNodes.size(); ++guard) {
-        if (node < 0) {
-            giveUp();  // a malformed program: matching reports it, nothing is skipped
-            return;
-        }
+    for (size_t guard = 0; guard <= FNodes.size() && node >= 0; ++guard) {
         const TNode& n = FNodes[static_cast<size_t>(node)];
-        switch (n.Op) {
-        case TEngine::opEnd:
-            for (const TCharSet& r : FRequired)
-                if (std::find(FRequiredOnce.begin(), FRequiredOnce.end(), r) == FRequiredOnce.end())
-                    FRequiredOnce.push_back(r);
-            // Without repeats or alternatives a try fails within the literal it starts with:
-            // looking over the whole text first would cost more than it saves.
-            FScanRequired = FStars > 0 || FMemoRows > 0;
-            // (Such a program's tries are cheap enough as they are.)
-            FEndByte = FindTerminator(last);
-            if (FScanRequired)
-                FTerminator = FEndByte;
-            if (prefix && !groups && !FPrefix.empty())
-                FFixedLength = static_cast<int>(FPrefix.size());
+        if (n.Op == TEngine::opEnd) {
+            SettleRequired(path, last);
             return;
-        case TEngine::opBranch:
-            last = -1;
-            if (n.Next < 0 || FNodes[static_cast<size_t>(n.Next)].Op != TEngine::opBranch) {
-                node = n.Operand;
-                continue;
-            }
-            prefix = false;
-            while (node >= 0 && FNodes[static_cast<size_t>(node)].Op == TEngine::opBranch)
-                node = FNodes[static_cast<size_t>(node)].Next;
-            continue;
-        case TEngine::opExactly:
-            if (n.LitLen == 0)
-                prefix = false;
-            for (uint32_t k = 0; k < n.LitLen; ++k) {
-                const uint8_t c = FProgram[n.Lit + k];
-                TCharSet one{};
-                one[c >> 6] |= uint64_t(1) << (c & 63);
-                require(one);
-            }
-            break;
-        case TEngine::opPlus:
-            if (n.Operand < 0 || FNodes[static_cast<size_t>(n.Operand)].Accept < 0) {
-                giveUp();
-                return;
-            }
-            require(FSets[static_cast<size_t>(FNodes[static_cast<size_t>(n.Operand)].Accept)]);
-            prefix = false;
-            break;
-        default:
-            if (n.Accept >= 0)
-                require(FSets[static_cast<size_t>(n.Accept)]);
-            else if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
-                     !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
-                prefix = false;
-            else
-                groups = true;
         }
+        if (n.Op == TEngine::opBranch) {
+            last = -1;
+            node = PastBranch(node, path);
+            continue;
+        }
+        if (!RequireNode(n, path))
+            break;
         last = node;
         node = n.Next;
     }
-    giveUp();  // the walk went round: take nothing for granted
+    // A malformed program (matching reports it, nothing is skipped), or a walk that went round:
+    // nothing is taken for granted.
+    FRequired.clear();
+    FPrefix.clear();
+}
+
+// The node where the path goes on after the branch Node.
+int TRegexMatcher::PastBranch(int Node, TRequiredPath& Path) const
+{
+    const TNode& branch = FNodes[static_cast<size_t>(Node)];
+    if (!HasAlternative(branch))
+        return branch.Operand;
+    Path.Prefix = false;
+    int node = Node;
+    while (node >= 0 && FNodes[static_cast<size_t>(node)].Op == TEngine::opBranch)
+        node = FNodes[static_cast<size_t>(node)].Next;
+    return node;
+}
+
+// Requires what the node takes of every match that passes through it; false when the program
+// is damaged there.
+bool TRegexMatcher::RequireNode(const TNode& Node, TRequiredPath& Path)
+{
+    switch (Node.Op) {
+    case TEngine::opExactly:
+        if (Node.LitLen == 0)
+            Path.Prefix = false;
+        for (uint32_t k = 0; k < Node.LitLen; ++k) {
+            TCharSet one{};
+            AddChar(one, FProgram[Node.Lit + k]);
+            Require(Path, one);
+        }
+        return true;
+    case TEngine::opPlus:
+        if (Node.Operand < 0 || FNodes[static_cast<size_t>(Node.Operand)].Accept < 0)
+            return false;
+        Require(Path, FSets[static_cast<size_t>(FNodes[static_cast<size_t>(Node.Operand)].Accept)]);
+        Path.Prefix = false;
+        return true;
+    default:
+        if (Node.Accept >= 0)
+            Require(Path, FSets[static_cast<size_t>(Node.Accept)]);
+        else if (IsGroupMark(Node.Op))
+            Path.Groups = true;
+        else
+            Path.Prefix = false;
+        return true;
+    }
+}
+
+void TRegexMatcher::Require(const TRequiredPath& Path, const TCharSet& Set)
+{
+    FRequired.push_back(Set);
+    if (Path.Prefix)
+        FPrefix.push_back(Set);
+}
+
+// The path reached the end: what the sets found tell the search, with Last the node before it.
+void TRegexMatcher::SettleRequired(const TRequiredPath& Path, int Last)
+{
+    for (const TCharSet& r : FRequired)
+        if (std::find(FRequiredOnce.begin(), FRequiredOnce.end(), r) == FRequiredOnce.end())
+            FRequiredOnce.push_back(r);
+    // Without repeats or alternatives a try fails within the literal it starts with: looking
+    // over the whole text first would cost more than it saves.
+    FScanRequired = FStars > 0 || FMemoRows > 0;
+    // (Such a program's tries are cheap enough as they are.)
+    FEndByte = FindTerminator(Last);
+    if (FScanRequired)
+        FTerminator = FEndByte;
+    if (Path.Prefix && !Path.Groups && !FPrefix.empty())
+        FFixedLength = static_cast<int>(FPrefix.size());
 }
 
 // When the path ends with a literal whose last character no other character of any match can
@@ -282,8 +359,7 @@ int TRegexMatcher::FindTerminator(int Last) const
         case TEngine::opPlus:
             break;
         default:
-            if (!(n.Op > TEngine::opOpen && n.Op < TEngine::opOpen + SlotCount) &&
-                !(n.Op > TEngine::opClose && n.Op < TEngine::opClose + SlotCount))
+            if (!IsGroupMark(n.Op))
                 return -1;  // a node this walk does not know
         }
     }

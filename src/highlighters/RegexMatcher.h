@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -114,7 +115,30 @@ private:
         return (s[C >> 6] >> (C & 63)) & 1;
     }
     int AddSet(const TCharSet& Set);
+
+    // Reading the program.
+    unsigned NextOffset(size_t At) const { return (unsigned(FProgram[At + 1]) << 8) | FProgram[At + 2]; }
+    std::vector<size_t> ReadNodes(std::vector<int32_t>& IndexOf);
+    TNode ReadNode(size_t P) const;
+    void LinkNodes(const std::vector<int32_t>& IndexOf, const std::vector<size_t>& Offsets);
+    void SetAcceptSets();
+    std::optional<TCharSet> OneCharSet(const TNode& Node) const;
+    TCharSet OperandSet(const TNode& Node) const;
+    TCharSet LiteralStartSet(const TNode& Node) const;
+    void NumberChoicePoints();
+    // A branch followed by another one: a choice between alternatives.
+    bool HasAlternative(const TNode& Branch) const;
+
+    // What every match takes, along the path it must follow.
+    struct TRequiredPath {
+        bool Prefix = true;   // the required characters so far stand at fixed places after the start
+        bool Groups = false;  // a group mark on the path: a match sets slots besides its own
+    };
     void FindRequired();
+    int PastBranch(int Node, TRequiredPath& Path) const;
+    bool RequireNode(const TNode& Node, TRequiredPath& Path);
+    void Require(const TRequiredPath& Path, const TCharSet& Set);
+    void SettleRequired(const TRequiredPath& Path, int Last);
     // The byte every match ends at, or -1.
     int FindTerminator(int Last) const;
     int ScanRun(int Set, int Pos, int Limit);

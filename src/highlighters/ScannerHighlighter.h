@@ -467,6 +467,18 @@ protected:
                 ++FRun;
         }
     }
+    // The end of the blank token BlankProc reads at Run, for a scanner that keeps the line and the
+    // scan position in locals.
+    static size_t BlankEnd(const unsigned char* Line, size_t Run)
+    {
+        const unsigned char c = Line[Run++];
+        if (c == 13)
+            return Line[Run] == 10 ? Run + 1 : Run;
+        if (c != 10)
+            while (IsRunSpace(Line[Run]))
+                ++Run;
+        return Run;
+    }
 
     // A token of one character.
     void OneCharProc(uint8_t Kind)
