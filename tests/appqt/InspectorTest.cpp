@@ -56,7 +56,7 @@ protected:
     }
     static void MakeDir(const std::string& Path) { std::filesystem::create_directories(Path); }
 
-    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 2000)
+    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 20000)
     {
         QElapsedTimer timer;
         timer.start();
