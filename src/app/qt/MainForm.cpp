@@ -118,6 +118,9 @@ void TfrmEditor::SetupChrome()
     // The project page.
     ui->tcProject->addTab(QStringLiteral("Files"));
     ui->tcProject->addTab(QStringLiteral("Baggage"));
+    // The layout measured the bar while it had no tabs, and a hidden bar does not tell it that it
+    // has them now: without this the bar keeps a height of 0 and its tabs cannot be reached.
+    ui->tcProject->updateGeometry();
     connect(ui->tcProject, &QTabBar::currentChanged, this,
             [this](int Index) { Guard([&] { ui->nbProject->setCurrentIndex(Index); }); });
     ui->sbtnSort->setCheckable(true);
@@ -299,6 +302,8 @@ void TfrmEditor::FormShow()
 
 bool TfrmEditor::FormCloseQuery()
 {
+    if (!SaveProjectEditsOnClose())
+        return false;
     if (ui->pgctlEditor->count() == 0)
         return true;
     return CloseAllDocuments();

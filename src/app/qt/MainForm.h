@@ -411,6 +411,11 @@ private:
     void FillProjectList(int Selected);
     void FillBaggageList(int Selected);
     void SaveProjectEdits();
+    // Closing the program saves the lists' edits too; when that fails the user decides whether to
+    // close without them. False: the window stays.
+    bool SaveProjectEditsOnClose();
+    // A baggage caption edited in place: the row then names that file in the same folder.
+    bool lvBaggageEdited(int Row, const std::string& Caption);
     void MoveProjectRow(int Delta);
     // A folder chosen in the folder chooser, with its trailing "/"; none when cancelled.
     std::optional<std::string> SelectFolder();
