@@ -939,6 +939,10 @@ void TpyxSystemTreeView::ReattachWatchers()
 
 void TpyxSystemTreeView::StartWatchers(QTreeWidgetItem* Node)
 {
+    // Watched already (the read delay ran out on the folder whose change was handled meanwhile):
+    // the watchers go on, and a report of theirs that waits is not lost.
+    if (Node && Node == FWatchedNode && FNodeWatcher)
+        return;
     // The new watchers are set up before the old ones go, so that no change falls between them.
     std::shared_ptr<TFileChangeThread> nodeWatcher;
     std::shared_ptr<TFileChangeThread> parentWatcher;

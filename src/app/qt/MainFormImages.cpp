@@ -253,6 +253,23 @@ const QHash<QString, TDraw>& Glyphs()
         g.insert(QStringLiteral("pmnuCloseFile"), close);
         g.insert(QStringLiteral("document"), document);
 
+        // The Inspector's pages: the project's list of pages, the snippets, the file browser.
+        g.insert(QStringLiteral("tbshtProject"), [](QPainter& p) {
+            Page(p, 1, 3, 9, 12);
+            Page(p, 6, 1, 9, 12);
+            TextLines(p, 8, 5, 3, 5);
+        });
+        g.insert(QStringLiteral("tbshtSnippets"), [](QPainter& p) {
+            Page(p);
+            QFont f(QStringLiteral("DejaVu Sans Mono"));
+            f.setPixelSize(7);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Blue);
+            p.drawText(QRectF(3, 4, 10, 10), Qt::AlignCenter, QStringLiteral("<>"));
+        });
+        g.insert(QStringLiteral("tbshtExplorer"), open);
+
         // The palette.
         g.insert(QStringLiteral("tbtnBold"), Badge(QStringLiteral("B"), Ink));
         g.insert(QStringLiteral("tbtnItalics"), Badge(QStringLiteral("I"), Ink, true, true));
