@@ -151,6 +151,8 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void tmrUpdateTimer();
+    // Something may have changed what the edit buttons show: the update timer runs again.
+    void WakeUpdateTimer();
     void Edit1Click();
     void Tools1Click();
     void pmnuEditorPopup();
@@ -385,6 +387,10 @@ private:
     THandOverQueue FHandOvers;
 
     QTimer* tmrUpdate = nullptr;
+    // The update timer's ticks since the last input, clipboard change or document change: it stops
+    // after a few, so that an idle window is not woken four times a second for nothing.
+    int FQuietUpdateTicks = 0;
+    bool FUpdateTimerOn = false;
     TZovComboColor* ZovComboColor = nullptr;
     QLabel* FStatusPanels[3] = {};
     std::string FProjectFileName;

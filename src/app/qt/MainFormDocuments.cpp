@@ -366,10 +366,12 @@ void TfrmEditor::EditorChanged(TObject* Sender)
 {
     SetDocumentImage(IndexOfEditor(Sender), ChangedDocumentImageIndex);
     UpdateModifiedPanel();
+    WakeUpdateTimer();
 }
 
 void TfrmEditor::pgctlEditorChange()
 {
+    WakeUpdateTimer();
     UpdateModifiedPanel();
     ApplyEditorSettings();
 }
