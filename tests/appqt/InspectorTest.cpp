@@ -338,6 +338,20 @@ TEST_F(Inspector, TheTabsArePicturesOfOneNarrowWidth)
         EXPECT_EQ(Pages()->tabText(i), "");
         EXPECT_FALSE(Pages()->tabIcon(i).isNull());
         EXPECT_EQ(Pages()->tabToolTip(i), QString::fromLatin1(names[i]));
+        // The whole picture is drawn, in the middle of its tab: every opaque pixel of it is there.
+        const QImage drawn = tabs->grab(tabs->tabRect(i)).toImage();
+        const QImage picture = Pages()->tabIcon(i).pixmap(16, 16).toImage();
+        const QPoint at((drawn.width() - 16) / 2, (drawn.height() - 16) / 2);
+        int opaque = 0;
+        int missing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255) {
+                    ++opaque;
+                    missing += drawn.pixel(at + QPoint(x, y)) != picture.pixel(x, y);
+                }
+        EXPECT_GT(opaque, 20);
+        EXPECT_EQ(missing, 0);
     }
     for (const int i : {FilesPage, SnippetPage, 0}) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());

@@ -3,9 +3,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -43,6 +45,23 @@ public:
         if (Type == CT_TabBarTab)
             size.setWidth(FWidth);
         return size;
+    }
+
+    // The picture in the middle of its tab: the desktop's style leaves room for a text beside it,
+    // which would push the picture out of so narrow a tab.
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(Option);
+        if (Element != CE_TabBarTabLabel || !tab || !tab->text.isEmpty() || tab->icon.isNull()) {
+            QProxyStyle::drawControl(Element, Option, Painter, Widget);
+            return;
+        }
+        const QIcon::Mode mode = (tab->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap picture = tab->icon.pixmap(tab->iconSize, Painter->device()->devicePixelRatio(), mode);
+        QRect at(QPoint(), tab->iconSize);
+        at.moveCenter(tab->rect.center());
+        Painter->drawPixmap(at, picture);
     }
 
 private:
