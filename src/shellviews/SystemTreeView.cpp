@@ -988,15 +988,27 @@ void TpyxSystemTreeView::StartWatchers(QTreeWidgetItem* Node)
 void TpyxSystemTreeView::NodeReported()
 {
     FNodeReport = true;
-    if (!FReportTimer.isActive())
-        FReportTimer.start(static_cast<int>(std::max<std::int64_t>(ReportSettleMs, FNextHandling - NowMs())));
+    ScheduleReports();
 }
 
 void TpyxSystemTreeView::ParentReported()
 {
     FParentReport = true;
-    if (!FReportTimer.isActive())
-        FReportTimer.start(static_cast<int>(std::max<std::int64_t>(ReportSettleMs, FNextHandling - NowMs())));
+    ScheduleReports();
+}
+
+void TpyxSystemTreeView::ScheduleReports()
+{
+    std::int64_t wait = std::max<std::int64_t>(ReportSettleMs, FNextHandling - NowMs());
+    // A shown folder that went is followed at once, however long the last read took: what replaces
+    // it is its parent, and the views must not stay on a folder that is gone.
+    if (FWatchedNode) {
+        const std::string path = NodePath(FWatchedNode);
+        if (!path.empty() && !IsDirectoryPath(path) && !(FShowFiles && IsFilePath(path)))
+            wait = ReportSettleMs;
+    }
+    if (!FReportTimer.isActive() || FReportTimer.remainingTime() > wait)
+        FReportTimer.start(static_cast<int>(wait));
 }
 
 void TpyxSystemTreeView::HandleReports()

@@ -152,6 +152,7 @@ private:
     // never sooner after the last handling than that handling's cost allows.
     void NodeReported();
     void ParentReported();
+    void ScheduleReports();
     void HandleReports();
     void NodeChanged();
     void ParentChanged();

@@ -220,6 +220,8 @@ protected:
         std::function<void(const std::string& Dir, TViews& Views)> Act;
         std::string Shown;
         std::vector<std::string> Rows;
+        // How soon the views must show it.
+        int WithinMs = 20000;
     };
 
     void Run(const TCase& c, int Index)
@@ -240,10 +242,13 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return views.ListFolder() == dir + "/" + c.Select; }));
         c.Act(dir, views);
         const std::string shown = c.Shown.empty() ? dir : dir + "/" + c.Shown;
-        EXPECT_TRUE(WaitFor([&] {
-            return views.Tree->Directory() == shown && views.ListFolder() == shown && views.ComboFolder() == shown &&
-                   RowTexts(*views.List) == c.Rows;
-        })) << "tree " << views.Tree->Directory() << ", list " << views.ListFolder() << ", combo "
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return views.Tree->Directory() == shown && views.ListFolder() == shown && views.ComboFolder() == shown &&
+                       RowTexts(*views.List) == c.Rows;
+            },
+            c.WithinMs))
+            << "tree " << views.Tree->Directory() << ", list " << views.ListFolder() << ", combo "
             << views.ComboFolder() << ", rows " << ::testing::PrintToString(RowTexts(*views.List));
         EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages()[0];
         // The folder shown is watched from now on, however it came to be shown.
@@ -271,6 +276,8 @@ TEST_F(FollowingTest, TheViewsFollowChangesOnDisk)
     SetFolderProbeFunction([&](const std::string& Path) {
         if (armed && Path == target) {
             armed = false;
+            // A read that takes long, as of a folder of 20,000 files.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
             std::filesystem::rename(Path, Path + "-moved");
             return ENOENT;
         }
@@ -294,7 +301,7 @@ TEST_F(FollowingTest, TheViewsFollowChangesOnDisk)
              armed = true;
              Write(Dir + "/pages/old/b.html");
          },
-         "pages", {"old-moved", "index.html"}},
+         "pages", {"old-moved", "index.html"}, 3000},
         {"the shown folder of 500 files removed with everything in it",
          [](const std::string& Dir) {
              for (int i = 0; i < 500; ++i)
