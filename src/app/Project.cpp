@@ -176,6 +176,23 @@ void TProjectLists::DeleteBaggageFile(int Index)
         FBaggage.erase(FBaggage.begin() + Index);
 }
 
+int TProjectLists::RenameBaggageFile(int Index, const std::string& Caption)
+{
+    if (Index < 0 || Index >= static_cast<int>(FBaggage.size()))
+        return -1;
+    if (Caption.empty() || Caption == "." || Caption == ".." || Caption.find('/') != std::string::npos ||
+        Caption.find('\0') != std::string::npos)
+        return -1;
+    if (Caption == FBaggage[Index].Caption)
+        return Index;
+    const std::string path = FBaggage[Index].Folder + Caption;
+    if (IndexOfBaggageFile(path) >= 0)
+        return -1;
+    const char type = FBaggage[Index].Type;
+    FBaggage.erase(FBaggage.begin() + Index);
+    return AddBaggageFile(path, type);
+}
+
 void TProjectLists::ExchangeProjectFiles(int A, int B)
 {
     const int n = static_cast<int>(FFiles.size());

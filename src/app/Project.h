@@ -94,6 +94,10 @@ public:
     int IndexOfBaggageFile(const std::string& FileName) const;
     void DeleteProjectFile(int Index);
     void DeleteBaggageFile(int Index);
+    // Gives a baggage row another file name in the same folder (its caption edited in place); the
+    // row keeps its type and takes its place in caption order. The new index; -1 when the name is
+    // no file name or that file is listed already.
+    int RenameBaggageFile(int Index, const std::string& Caption);
     // Swaps two rows of the project list (Up and Down).
     void ExchangeProjectFiles(int A, int B);
     void ClearProjectFiles();

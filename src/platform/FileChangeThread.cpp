@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +22,6 @@ std::atomic<long> gLive{0};
 constexpr std::uint32_t NameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 // The folder itself went away, or the kernel dropped events: the folder must be read again.
 constexpr std::uint32_t GoneEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_Q_OVERFLOW | IN_IGNORED;
-constexpr int WaitPeriodMs = 10;
 
 // Reports at the end of the process watchers that were never stopped, instead of failing there.
 struct TLeftoverReport {
@@ -70,8 +71,11 @@ TFileChangeThread::TFileChangeThread(const std::string& Directory, TFileChangeFi
 
 TFileChangeThread::~TFileChangeThread()
 {
+    // Closed only here: Terminate may write to the stop descriptor after the thread has ended.
     if (FFd >= 0)
         ::close(FFd);
+    if (FStopFd >= 0)
+        ::close(FStopFd);
     // A watcher that never ran has no thread that could have counted it out.
     if (!FStarted)
         --gLive;
@@ -81,6 +85,12 @@ std::shared_ptr<TFileChangeThread> TFileChangeThread::Create(const std::string& 
                                                              bool WatchSubtree)
 {
     std::shared_ptr<TFileChangeThread> watcher(new TFileChangeThread(Directory, Filter, WatchSubtree));
+    watcher->FStopFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (watcher->FStopFd < 0) {
+        watcher->FReturnValue = errno;
+        watcher->FError = true;
+        return watcher;
+    }
     watcher->FFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watcher->FFd < 0) {
         // The instances are shared with every other program of the user (fs.inotify.max_user_instances).
@@ -144,42 +154,45 @@ void TFileChangeThread::Terminate()
 {
     FTerminated = true;
     FOnTerminate = nullptr;
+    if (FStopFd >= 0) {
+        const std::uint64_t one = 1;
+        // Cannot fail short of the counter's overflow, and one wake-up is all it takes.
+        [[maybe_unused]] const ssize_t written = ::write(FStopFd, &one, sizeof one);
+    }
 }
 
 void TFileChangeThread::Execute()
 {
+    ::pthread_setname_np(::pthread_self(), "orvane-watch");
     bool changed = false;
-    if (FFd >= 0) {
-        alignas(inotify_event) char buffer[4096];
-        while (!changed) {
-            pollfd p{FFd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, WaitPeriodMs);
-            if (FTerminated)
-                break;
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready < 0) {
-                changed = true;  // a failed wait counts as a change: the folder is read again
-                break;
-            }
-            if (ready == 0)
-                continue;
-            const ssize_t length = ::read(FFd, buffer, sizeof buffer);
-            if (length <= 0) {
-                if (length < 0 && (errno == EAGAIN || errno == EINTR))
-                    continue;
-                changed = true;
-                break;
-            }
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (IsChange(event->mask, FFilter))
-                    changed = true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
+    alignas(inotify_event) char buffer[4096];
+    while (!changed) {
+        // No time-out: the thread wakes for an event or for the stop request, never to look.
+        pollfd p[2] = {{FFd, POLLIN, 0}, {FStopFd, POLLIN, 0}};
+        const int ready = ::poll(p, 2, -1);
+        if (FTerminated)
+            break;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            changed = true;  // a failed wait counts as a change: the folder is read again
+            break;
         }
-        ::close(FFd);
-        FFd = -1;
+        if (!(p[0].revents & (POLLIN | POLLERR | POLLHUP)))
+            continue;
+        const ssize_t length = ::read(FFd, buffer, sizeof buffer);
+        if (length <= 0) {
+            if (length < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            changed = true;
+            break;
+        }
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (IsChange(event->mask, FFilter))
+                changed = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
     }
     if (!changed) {
         FError = true;

@@ -12,9 +12,10 @@
 // the whole report; whoever wants to follow later changes starts a new watcher.
 //
 // The watch is set up when the watcher is created, so a change right after creation is reported
-// even before the thread runs. The thread looks for a stop request every 10 ms; a stopped watcher
-// never calls its end handler, not even for a change it saw just before the stop, because the
-// stop and the handler's dispatch both happen on the window thread.
+// even before the thread runs. The thread sleeps until the kernel has an event for it or it is
+// told to stop: an idle watcher costs no processor time at all. A stopped watcher never calls its
+// end handler, not even for a change it saw just before the stop, because the stop and the
+// handler's dispatch both happen on the window thread.
 //
 // The watcher frees itself when it ends: the creator's handle only keeps the object readable.
 // Stopping one and dropping the handle is all it takes; nothing ever waits for the thread.
@@ -47,7 +48,7 @@ public:
     // Set before Resume, on the window thread.
     void SetOnTerminate(TEndHandler Handler) { FOnTerminate = std::move(Handler); }
     void Resume();
-    // Window thread: asks the thread to stop and drops the end handler at once.
+    // Window thread: asks the thread to stop (it wakes at once) and drops the end handler.
     void Terminate();
 
     const std::string& Directory() const { return FDirectory; }
@@ -74,7 +75,8 @@ private:
     std::string FDirectory;
     TFileChangeFilter FFilter;
     bool FWatchSubtree;
-    int FFd = -1;  // the inotify instance; closed when the thread ends
+    int FFd = -1;      // the inotify instance
+    int FStopFd = -1;  // written by Terminate: wakes the thread that sleeps on FFd
     std::atomic<bool> FError{false};
     std::atomic<int> FReturnValue{0};
     std::atomic<bool> FTerminated{false};

@@ -10,14 +10,17 @@
 
 // Tells the window thread when a file system is mounted or unmounted, so that the views can show
 // the volumes that are there. The kernel marks /proc/self/mountinfo when the mount table changes;
-// a thread waits for that mark in 10 ms steps and has the window thread read the table again.
+// a thread sleeps until that mark (or until it is told to stop) and has the window thread read the
+// table again. A burst of marks that comes before the window thread got to the table is read once.
 class TMountWatcher {
 public:
     using TTableReader = std::function<std::string()>;
+    // The mount points that came or went since the last report.
+    using TChangeHandler = std::function<void(const std::vector<std::string>& MountPoints)>;
 
     // OnChange runs on the window thread after the table changed (the system's namespace has been
     // reloaded by then). Reader gives the table's text; by default /proc/self/mountinfo.
-    explicit TMountWatcher(std::function<void()> OnChange, TTableReader Reader = nullptr);
+    explicit TMountWatcher(TChangeHandler OnChange, TTableReader Reader = nullptr);
     ~TMountWatcher();
     TMountWatcher(const TMountWatcher&) = delete;
     TMountWatcher& operator=(const TMountWatcher&) = delete;
@@ -32,4 +35,5 @@ private:
     struct TState;
     std::shared_ptr<TState> FState;
     std::thread FThread;
+    int FStopFd = -1;
 };

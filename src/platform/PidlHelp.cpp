@@ -227,3 +227,8 @@ int PidlItemCount(PCItemIDList List)
             ++count;
     return count;
 }
+
+std::string PidlKey(PCItemIDList List)
+{
+    return List ? std::string(reinterpret_cast<const char*>(List), GetPidlSize(List)) : std::string();
+}

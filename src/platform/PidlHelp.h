@@ -79,3 +79,5 @@ std::vector<std::string> PidlItemData(PCItemIDList List);
 TPidlPtr MakePidl(const std::vector<std::string>& ItemData);
 // The number of items in the list (0 for the empty list and for no list).
 int PidlItemCount(PCItemIDList List);
+// The list's bytes, terminator included, as a key of a look-up; empty for no list.
+std::string PidlKey(PCItemIDList List);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -34,7 +37,8 @@ namespace SystemControlPack {
 void ShowNoFolderData();
 
 // The icon of the system icon list at Index; a null icon when the window backend gives no icons.
-QIcon SystemIcon(int Index);
+// Overlay 1 draws the link arrow over it (the overlay of a symbolic link); 0 none.
+QIcon SystemIcon(int Index, int Overlay = 0);
 
 // Device changes. The first view to be created installs the one hook of the process and is the
 // only view that hears of a mount or an unmount; when it goes, the next view created installs it
@@ -42,8 +46,15 @@ QIcon SystemIcon(int Index);
 void InstallDeviceHook(TShellView* View);
 void RemoveDeviceHook(TShellView* View);
 TShellView* DeviceHookView();
-// What the hook does on a mount or unmount: the hooking view reloads.
-void DeviceChanged();
+// What the hook does on a mount or unmount: the hooking view reloads. MountPoints are the mount
+// points that came or went; they are kept for the views that want to know whether what they show
+// was among them.
+void DeviceChanged(const std::vector<std::string>& MountPoints = {});
+// Mount changes are numbered from 1; 0 means none yet.
+std::uint64_t MountChangeNumber();
+// The mount points of the changes after change number Since; nothing when they are no longer
+// known (too many came since).
+std::optional<std::vector<std::string>> MountPointsChangedSince(std::uint64_t Since);
 
 // Records still alive, by the module that made them; checked when the process ends. A leftover is
 // reported on the error output, never thrown: there is nobody left to catch it then.

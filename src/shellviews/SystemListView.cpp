@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <unordered_set>
 
 #include "Autoscroll.h"
 #include "CustomSystemComboBox.h"
@@ -62,7 +64,7 @@ public:
                 FIcon = FData->AbsolutePidl ? GetPidlIconIndex(FData->AbsolutePidl.get(), SHGFI_SYSICONINDEX | SHGFI_PIDL |
                                                                                              SHGFI_SMALLICON)
                                             : -1;
-            return SystemControlPack::SystemIcon(FIcon);
+            return SystemControlPack::SystemIcon(FIcon, Overlay);
         }
         if (Role == Qt::DisplayRole && Column == colType && Details)
             return TypeText();
@@ -73,6 +75,7 @@ public:
 
     bool Details = false;
     bool Folder = false;
+    int Overlay = 0;  // 1: the link arrow
     std::time_t Modified = 0;
     QString Attributes;
     // The folder's name order as a key, worked out once when the item is read.
@@ -302,6 +305,9 @@ bool TpyxSystemListView::ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItem
     const TPidlPtr desktopList = ns->SpecialFolderLocation(CSIDL_DESKTOP);
     if (!desktopList)
         throw Exception("The desktop is not available.");
+    // The folder it shows already, read again because it changed on disk.
+    const bool rereading =
+        FCurrentList && EqualPidls(Pidl ? Pidl : desktopList.get(), FCurrentList.get()) && topLevelItemCount() > 0;
     if (!Pidl) {
         FCurrentFolder = ns->DesktopFolder();
         FCurrentList.reset(CopyPidl(desktopList.get()));
@@ -320,11 +326,22 @@ bool TpyxSystemListView::ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItem
     TPidlPtr focused;
     if (const TFolderItemData* data = ItemData(currentItem()); data && data->AbsolutePidl && data->RelativePidl)
         focused.reset(CopyPidl(data->RelativePidl.get()));
+    // Read again, the folder keeps its selection and scroll position: the list moves nothing but
+    // what changed. The selection is made known once at the end, and only when it changed.
+    std::unordered_set<std::string> selected;
+    if (rereading)
+        for (const QTreeWidgetItem* item : selectedItems())
+            if (const TFolderItemData* data = ItemData(item); data && data->RelativePidl)
+                selected.insert(PidlKey(data->RelativePidl.get()));
+    const std::size_t selectedBefore = rereading ? static_cast<std::size_t>(selectedItems().size()) : 0;
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    std::optional<QSignalBlocker> quiet;
+    if (rereading)
+        quiet.emplace(this);
 
     setUpdatesEnabled(false);
     ClearItems();
     std::vector<QTreeWidgetItem*> items;
-    std::string message;
     if (isDesktop) {
         if (FColumnType != ctUser)
             SetColumnType(ctFileSystem);
@@ -334,27 +351,29 @@ bool TpyxSystemListView::ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItem
             FCurrentFolder->GetAttributesOf(FCurrentList.get(), SFGAO_FILESYSTEM | SFGAO_FOLDER);
         if (FColumnType != ctUser)
             SetColumnType((attributes & SFGAO_FILESYSTEM) ? ctFileSystem : ctUnknown);
+        // A folder that cannot be read (gone, not allowed, or on a mount that does not answer) is
+        // shown empty, without a word: the window is never held up, and a folder that went is
+        // followed by the tree, which selects what is left.
         if (const auto folder = FCurrentFolder->BindToObject(FCurrentList.get())) {
-            // A folder that does not answer, or has gone, is shown empty with a word why: the
-            // list stays usable and the window is never held up by a mount that hangs.
             TFolderProbe probe;
             if (const auto path = folder->Path())
                 probe = ProbeFolder(*path);
             if (probe.Result == TFolderProbeResult::Readable)
                 AddItems(folder, FCurrentList.get(), items);
-            else
-                message = FolderProbeMessage(folder->Path().value_or(std::string()), probe);
-        } else if (const auto path = ns->PathFromIDList(FCurrentList.get())) {
-            message = FolderProbeMessage(*path, ProbeFolder(*path));
         }
     }
     addTopLevelItems(QList<QTreeWidgetItem*>(items.begin(), items.end()));
-    if (focused) {
-        for (QTreeWidgetItem* item : items)
-            if (const TFolderItemData* data = ItemData(item); data && EqualPidls(data->RelativePidl.get(), focused.get())) {
-                setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-                break;
-            }
+    std::size_t selectedAfter = 0;
+    for (QTreeWidgetItem* item : items) {
+        const TFolderItemData* data = ItemData(item);
+        if (!data || !data->RelativePidl)
+            continue;
+        if (focused && EqualPidls(data->RelativePidl.get(), focused.get()))
+            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        if (!selected.empty() && selected.count(PidlKey(data->RelativePidl.get()))) {
+            item->setSelected(true);
+            ++selectedAfter;
+        }
     }
     setUpdatesEnabled(true);
 
@@ -365,10 +384,15 @@ bool TpyxSystemListView::ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItem
         FSortDescending = false;
         Sort(-2);
     }
+    if (rereading) {
+        horizontalScrollBar()->setValue(scroll.x());
+        verticalScrollBar()->setValue(scroll.y());
+        quiet.reset();
+        if (selectedAfter != selectedBefore)
+            emit itemSelectionChanged();
+    }
     if (OnPopulated)
         OnPopulated();
-    if (!message.empty())
-        Dialogs().MessageBox(message, std::string(), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -418,9 +442,12 @@ QTreeWidgetItem* TpyxSystemListView::AddListItem(const std::shared_ptr<TShellFol
     TFolderItemData* record = item->Data();
     item->Folder = folder;
     item->SortKey = Folder->NameSortKey(record->RelativePidl.get());
-    // A link shows its own file name, extension included.
-    if (!(attributes & SFGAO_SHARE) && (attributes & SFGAO_LINK) && path)
-        name = LastComponent(*path);
+    // A link shows the link arrow and its own file name, extension included.
+    if (!(attributes & SFGAO_SHARE) && (attributes & SFGAO_LINK)) {
+        item->Overlay = 1;
+        if (path)
+            name = LastComponent(*path);
+    }
     item->setText(colName, FileNameToQString(name));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (attributes & SFGAO_CANRENAME)

@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,17 +48,58 @@ public:
         if (Role == Qt::DecorationRole && Column == 0) {
             // A folder shows its open icon while selected; anything else always shows it.
             const bool selected = treeWidget() && treeWidget()->currentItem() == this;
-            return SystemControlPack::SystemIcon(!Folder || selected ? OpenIcon : Icon);
+            return SystemControlPack::SystemIcon(!Folder || selected ? OpenIcon : Icon, Overlay);
         }
         return QTreeWidgetItem::data(Column, Role);
     }
 
     int Icon = 0;
     int OpenIcon = 0;
+    int Overlay = 0;  // 1: the link arrow
     bool Folder = false;
 
 private:
     std::unique_ptr<TFolderItemData> FData;
+};
+
+// A report is handled this long after it came, so that the rest of a burst of changes (a folder
+// copied in, a build writing its files) is read with it.
+constexpr int ReportSettleMs = 50;
+// Between two handlings at least this long, and twenty times what the last one took: a folder
+// that changes all the time is followed with a bounded share of the processor.
+constexpr std::int64_t ReportGapMs = 250;
+constexpr std::int64_t ReportCostFactor = 20;
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The scroll position of a view, put back when the scope ends: a refresh moves nothing the user
+// looks at.
+class TKeepScroll {
+public:
+    explicit TKeepScroll(QAbstractScrollArea& View)
+        : FView(View), FX(View.horizontalScrollBar()->value()), FY(View.verticalScrollBar()->value())
+    {
+    }
+    ~TKeepScroll()
+    {
+        if (FKeep) {
+            FView.horizontalScrollBar()->setValue(FX);
+            FView.verticalScrollBar()->setValue(FY);
+        }
+    }
+    TKeepScroll(const TKeepScroll&) = delete;
+    TKeepScroll& operator=(const TKeepScroll&) = delete;
+    void Drop() { FKeep = false; }
+
+private:
+    QAbstractScrollArea& FView;
+    int FX;
+    int FY;
+    bool FKeep = true;
 };
 
 bool IsDirectoryPath(const std::string& Path)
@@ -81,6 +126,22 @@ std::string ParentPath(const std::string& Path)
     if (slash == std::string::npos || slash == 0)
         return "/";
     return Path.substr(0, slash);
+}
+
+bool IsAtOrBelow(const std::string& Path, const std::string& Folder)
+{
+    if (Folder == "/")
+        return !Path.empty() && Path[0] == '/';
+    return Path == Folder || (Path.size() > Folder.size() && Path.compare(0, Folder.size(), Folder) == 0 &&
+                              Path[Folder.size()] == '/');
+}
+
+// The folder itself when it exists, else the nearest folder above it that does.
+std::string NearestExistingFolder(std::string Path)
+{
+    while (Path != "/" && !IsDirectoryPath(Path))
+        Path = ParentPath(Path);
+    return Path;
 }
 
 int Csidl(TRootFolder Root)
@@ -171,6 +232,9 @@ TpyxSystemTreeView::TpyxSystemTreeView(QWidget* Parent, QObject* Owner) : TpyxCu
         if (!FInternalExpand)
             SystemControlPack::Guarded([&] { NodeExpanded(Node); });
     });
+    FReportTimer.setSingleShot(true);
+    connect(&FReportTimer, &QTimer::timeout, this, [this] { SystemControlPack::Guarded([this] { HandleReports(); }); });
+    FMountChange = SystemControlPack::MountChangeNumber();
     JoinOwner(Owner);
 }
 
@@ -189,7 +253,7 @@ void TpyxSystemTreeView::SetRootFolder(TRootFolder Value)
     if (Value == FRootFolder)
         return;
     FRootFolder = Value;
-    FRootOverride.reset();
+    FLostRoot.reset();
     Rebuild();
 }
 
@@ -198,7 +262,7 @@ void TpyxSystemTreeView::SetCustomDir(const std::string& Value)
     if (Value == FCustomDir)
         return;
     FCustomDir = Value;
-    FRootOverride.reset();
+    FLostRoot.reset();
     Rebuild();
 }
 
@@ -332,6 +396,25 @@ void TpyxSystemTreeView::ClearNodes()
     --FIgnoreChanges;
 }
 
+std::vector<TPidlPtr> TpyxSystemTreeView::OpenNodes() const
+{
+    std::vector<TPidlPtr> open;
+    std::vector<const QTreeWidgetItem*> pending;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        pending.push_back(topLevelItem(i));
+    while (!pending.empty()) {
+        const QTreeWidgetItem* node = pending.back();
+        pending.pop_back();
+        if (!node->isExpanded())
+            continue;
+        if (const TFolderItemData* data = NodeData(node); data && data->AbsolutePidl)
+            open.emplace_back(CopyPidl(data->AbsolutePidl.get()));
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+    }
+    return open;
+}
+
 void TpyxSystemTreeView::Rebuild()
 {
     if (!HandleAllocated())
@@ -342,19 +425,43 @@ void TpyxSystemTreeView::Rebuild()
         kept.reset(CopyPidl(data->AbsolutePidl.get()));
         keptExpanded = currentItem()->isExpanded();
     }
+    // What the user sees stays: the folders that are open and the scroll position.
+    const std::vector<TPidlPtr> open = OpenNodes();
+    TKeepScroll scroll(*this);
+    const std::string oldRoot = topLevelItemCount() > 0 ? NodePath(topLevelItem(0)) : std::string();
+    const bool mountConcerns = MountChangeConcerns(NodePath(currentItem()));
     const bool firstChange = FFirstChange;
     FFirstChange = true;
     setUpdatesEnabled(false);
-    StopWatchers();
+    // The watchers go on through the rebuild, so that nothing that happens meanwhile is missed;
+    // unless a mount or an unmount put another file system where they watch.
+    if (mountConcerns)
+        StopWatchers();
+    else
+        DetachWatchers();
+    struct TRebuilding {
+        TpyxSystemTreeView& Tree;
+        bool FirstChange;
+        ~TRebuilding()
+        {
+            Tree.FRebuilding = false;
+            Tree.FFirstChange = FirstChange;
+            Tree.setUpdatesEnabled(true);
+        }
+    } rebuilding{*this, firstChange};
+    FRebuilding = true;
     ClearNodes();
     FDesktop = ShellNamespace()->DesktopFolder();
 
     TPidlPtr root = RootList();
-    if (FRootOverride) {
-        if (root)
-            FRootOverride.reset();  // the root is back
-        else
-            root = FDesktop->ParseDisplayName(*FRootOverride);
+    if (root) {
+        FLostRoot.reset();  // the root is there (again)
+    } else {
+        // A custom root that was shown and has gone: the tree is rebuilt from what is left of it.
+        if (!FLostRoot && FRootFolder == rfCustom && !FCustomDir.empty() && oldRoot == FCustomDir)
+            FLostRoot = FCustomDir;
+        if (FLostRoot)
+            root = FDesktop->ParseDisplayName(NearestExistingFolder(*FLostRoot));
     }
     if (root) {
         TPidlPtr absolute(CopyPidl(root.get()));
@@ -363,6 +470,14 @@ void TpyxSystemTreeView::Rebuild()
             if (FExpandRoot)
                 ExpandNode(node);
         }
+    }
+    for (const TPidlPtr& folder : open) {
+        const auto relative = RelativeToRoot(folder.get());
+        if (!relative || PidlItemCount(relative->get()) == 0)
+            continue;
+        QTreeWidgetItem* node = FindNode(relative->get());
+        if (const TFolderItemData* data = NodeData(node); data && EqualPidls(data->AbsolutePidl.get(), folder.get()))
+            ExpandNode(node);
     }
 
     if (FPendingPath) {
@@ -373,15 +488,23 @@ void TpyxSystemTreeView::Rebuild()
         if (const auto relative = RelativeToRoot(kept.get())) {
             if (QTreeWidgetItem* node = FindNode(relative->get())) {
                 setCurrentItem(node);
-                scrollToItem(node);
                 if (keptExpanded && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
                     ExpandNode(node);
             }
         }
     }
-    setUpdatesEnabled(true);
-    FFirstChange = firstChange;
-    TpyxCustomSystemTreeView::Rebuild();
+    FRebuilding = false;
+    ReattachWatchers();
+    const TFolderItemData* selected = NodeData(currentItem());
+    if (!kept || !selected || !EqualPidls(selected->AbsolutePidl.get(), kept.get())) {
+        // Another folder is selected now: it is brought into view.
+        scroll.Drop();
+        if (currentItem())
+            scrollToItem(currentItem());
+    }
+    // A mount or an unmount at or above the shown folder changed what it holds, even though it is
+    // the same folder: the linked views read it again.
+    NotifyLinkedViews(mountConcerns);
 }
 
 QTreeWidgetItem* TpyxSystemTreeView::AddNode(const std::shared_ptr<TShellFolder>& Folder, TPidlPtr Absolute,
@@ -427,6 +550,9 @@ QTreeWidgetItem* TpyxSystemTreeView::AddNode(const std::shared_ptr<TShellFolder>
     GetPidlIcons(node->Data()->AbsolutePidl.get(), node->Icon, node->OpenIcon);
     if (node->OpenIcon == 0 && node->Icon != 0)
         node->OpenIcon = node->Icon;
+    // Shares never occur here; a symbolic link gets the link arrow.
+    if (attributes & SFGAO_LINK)
+        node->Overlay = 1;
     node->setChildIndicatorPolicy(button ? QTreeWidgetItem::ShowIndicator
                                          : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -441,15 +567,20 @@ QTreeWidgetItem* TpyxSystemTreeView::AddNode(const std::shared_ptr<TShellFolder>
     return node;
 }
 
-bool TpyxSystemTreeView::AddChildren(const std::shared_ptr<TShellFolder>& Folder, QTreeWidgetItem* Parent)
+unsigned TpyxSystemTreeView::ChildFlags() const
 {
-    THourGlass busy;
     unsigned flags = SHCONTF_FOLDERS;
     if (FShowHiddenDirs)
         flags |= SHCONTF_INCLUDEHIDDEN;
     if (FShowFiles)
         flags |= SHCONTF_NONFOLDERS;
-    auto items = Folder->EnumObjects(flags);
+    return flags;
+}
+
+bool TpyxSystemTreeView::AddChildren(const std::shared_ptr<TShellFolder>& Folder, QTreeWidgetItem* Parent)
+{
+    THourGlass busy;
+    auto items = Folder->EnumObjects(ChildFlags());
     if (!items)
         return false;
     const TFolderItemData* parentData = NodeData(Parent);
@@ -496,6 +627,14 @@ bool TpyxSystemTreeView::CanExpand(QTreeWidgetItem* Node)
         } else {
             if (const auto path = data->ParentFolder->Namespace().PathFromIDList(data->AbsolutePidl.get())) {
                 const TFolderProbe probe = ProbeFolder(*path);
+                if (probe.Result == TFolderProbeResult::Failed && (probe.Error == ENOENT || probe.Error == ENOTDIR)) {
+                    // A folder that has gone has nothing to show and nothing to tell: the node
+                    // loses its button, and a root that has gone is replaced by what is left.
+                    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+                    if (!Node->parent())
+                        QTimer::singleShot(0, this, [this] { SystemControlPack::Guarded([this] { RebuildFromNearestParent(); }); });
+                    return false;
+                }
                 if (probe.Result == TFolderProbeResult::Failed || probe.Result == TFolderProbeResult::TimedOut) {
                     // The node stays unread, so a later expansion tries again.
                     Dialogs().MessageBox(FolderProbeMessage(*path, probe), std::string(), MB_OK | MB_ICONEXCLAMATION);
@@ -614,16 +753,23 @@ std::shared_ptr<TShellFolder> TpyxSystemTreeView::GetCurrentFolder() const { ret
 void TpyxSystemTreeView::CurrentChanged(QTreeWidgetItem* Node)
 {
     THourGlass busy;
+    // The folder is watched from the moment the linked views are told to read it, so that a change
+    // while they read is not missed. During a rebuild the watchers of the folder that was selected
+    // go on and find their node afterwards.
+    const bool passedOnNow = ReadDelay() == 0 || FFirstChange;
+    if (passedOnNow && NodeData(Node)) {
+        const TFolderItemData* data = NodeData(Node);
+        if (!FRebuilding || !FDetachedNode || !EqualPidls(data->AbsolutePidl.get(), FDetachedNode.get()))
+            StartWatchers(Node);
+    }
     Change(Node);
-    if (ReadDelay() == 0 && NodeData(Node))
-        StartWatchers(Node);
 }
 
 void TpyxSystemTreeView::DelayedChange()
 {
-    TpyxCustomSystemTreeView::DelayedChange();
     if (QTreeWidgetItem* node = currentItem(); node && NodeData(node))
         StartWatchers(node);
+    TpyxCustomSystemTreeView::DelayedChange();
 }
 
 void TpyxSystemTreeView::CreateWnd()
@@ -685,7 +831,9 @@ bool TpyxSystemTreeView::Edited(QTreeWidgetItem* Node, const QString& Text)
         Dialogs().MessageBox(result.Error, std::string(), MB_OK | MB_ICONHAND);
         return false;
     }
-    if (Node == FWatchedNode || IsDescendant(FWatchedNode, Node))
+    // The watchers watch the old name: they go, and new ones watch the new name below.
+    const bool watched = Node == FWatchedNode || IsDescendant(FWatchedNode, Node);
+    if (watched)
         StopWatchers();
     const TFolderItemData* parent = NodeData(Node->parent());
     data->AbsolutePidl.reset(parent && parent->AbsolutePidl ? ConcatPidls(parent->AbsolutePidl.get(), result.NewItem.get())
@@ -705,6 +853,8 @@ bool TpyxSystemTreeView::Edited(QTreeWidgetItem* Node, const QString& Text)
         FInternalExpand = false;
         Node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
+    if (watched && NodeData(currentItem()))
+        StartWatchers(currentItem());
     if (Node == currentItem())
         NotifyLinkedViews(true);
     return true;
@@ -734,38 +884,171 @@ void TpyxSystemTreeView::StopWatchers()
         FNodeWatcher->Terminate();
     FNodeWatcher.reset();
     FWatchedNode = nullptr;
+    FDetachedNode.reset();
+    FDetachedParent.reset();
+    // A report of a stopped watcher is never handled, also one that waits for its turn.
+    FNodeReport = false;
+    FParentReport = false;
+    FReportTimer.stop();
+}
+
+void TpyxSystemTreeView::DetachWatchers()
+{
+    FDetachedNode.reset();
+    FDetachedParent.reset();
+    const TFolderItemData* node = NodeData(FWatchedNode);
+    const TFolderItemData* parent = NodeData(FParentNode);
+    if (!FNodeWatcher || !node || !node->AbsolutePidl) {
+        StopWatchers();
+        return;
+    }
+    FDetachedNode.reset(CopyPidl(node->AbsolutePidl.get()));
+    if (FParentWatcher && parent && parent->AbsolutePidl)
+        FDetachedParent.reset(CopyPidl(parent->AbsolutePidl.get()));
+    FWatchedNode = nullptr;
+    FParentNode = nullptr;
+}
+
+void TpyxSystemTreeView::ReattachWatchers()
+{
+    QTreeWidgetItem* node = currentItem();
+    const TFolderItemData* data = NodeData(node);
+    if (!FDetachedNode) {
+        // Not watching yet (the first read of the tree): the selected folder is watched from now on.
+        if (!FNodeWatcher && data)
+            StartWatchers(node);
+        return;
+    }
+    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+    const TFolderItemData* parentData = NodeData(parent);
+    const bool sameNode = data && EqualPidls(data->AbsolutePidl.get(), FDetachedNode.get());
+    const bool sameParent = FDetachedParent ? parentData && EqualPidls(parentData->AbsolutePidl.get(), FDetachedParent.get())
+                                            : !FParentWatcher;
+    if (sameNode && sameParent) {
+        FWatchedNode = node;
+        FParentNode = FParentWatcher ? parent : nullptr;
+        FDetachedNode.reset();
+        FDetachedParent.reset();
+        return;
+    }
+    if (data)
+        StartWatchers(node);
+    else
+        StopWatchers();
 }
 
 void TpyxSystemTreeView::StartWatchers(QTreeWidgetItem* Node)
 {
-    StopWatchers();
-    if (!Node)
+    // Watched already (the read delay ran out on the folder whose change was handled meanwhile):
+    // the watchers go on, and a report of theirs that waits is not lost.
+    if (Node && Node == FWatchedNode && FNodeWatcher)
         return;
+    // The new watchers are set up before the old ones go, so that no change falls between them.
+    std::shared_ptr<TFileChangeThread> nodeWatcher;
+    std::shared_ptr<TFileChangeThread> parentWatcher;
     std::string path = NodePath(Node);
     if (FShowFiles && IsFilePath(path))
         path = ParentPath(path);
-    if (path.empty())
+    QTreeWidgetItem* parent = Node ? Node->parent() : nullptr;
+    const std::string parentPath = NodePath(parent);
+    if (!path.empty()) {
+        const TFileChangeFilter filter = (ListView() || FShowFiles) ? 31 : FileChangeBit(fcDirName);
+        nodeWatcher = TFileChangeThread::Create(path, filter, false);
+        if (parent && !parentPath.empty())
+            parentWatcher = TFileChangeThread::Create(parentPath, FileChangeBit(fcDirName), false);
+    }
+    StopWatchers();
+    if (!nodeWatcher)
         return;
     const QPointer<TpyxSystemTreeView> self(this);
     FWatchedNode = Node;
-    const TFileChangeFilter filter = (ListView() || FShowFiles) ? 31 : FileChangeBit(fcDirName);
-    FNodeWatcher = TFileChangeThread::Create(path, filter, false);
+    FNodeWatcher = nodeWatcher;
     FNodeWatcher->SetOnTerminate([self](TFileChangeThread&) {
         if (self)
-            SystemControlPack::Guarded([&] { self->NodeChanged(); });
+            self->NodeReported();
     });
     FNodeWatcher->Resume();
-    QTreeWidgetItem* parent = Node->parent();
-    const std::string parentPath = NodePath(parent);
-    if (!parent || parentPath.empty())
+    // A folder that went before it could be watched is a change like any other: it is not left
+    // shown as though it were there.
+    if (FNodeWatcher->Failed() && !IsDirectoryPath(path))
+        NodeReported();
+    if (!parentWatcher)
         return;
     FParentNode = parent;
-    FParentWatcher = TFileChangeThread::Create(parentPath, FileChangeBit(fcDirName), false);
+    FParentWatcher = parentWatcher;
     FParentWatcher->SetOnTerminate([self](TFileChangeThread&) {
         if (self)
-            SystemControlPack::Guarded([&] { self->ParentChanged(); });
+            self->ParentReported();
     });
     FParentWatcher->Resume();
+    if (FParentWatcher->Failed() && !IsDirectoryPath(parentPath))
+        ParentReported();
+}
+
+void TpyxSystemTreeView::NodeReported()
+{
+    FNodeReport = true;
+    ScheduleReports();
+}
+
+void TpyxSystemTreeView::ParentReported()
+{
+    FParentReport = true;
+    ScheduleReports();
+}
+
+void TpyxSystemTreeView::ScheduleReports()
+{
+    std::int64_t wait = std::max<std::int64_t>(ReportSettleMs, FNextHandling - NowMs());
+    // A shown folder that went is followed at once, however long the last read took: what replaces
+    // it is its parent, and the views must not stay on a folder that is gone.
+    if (FWatchedNode) {
+        const std::string path = NodePath(FWatchedNode);
+        if (!path.empty() && !IsDirectoryPath(path) && !(FShowFiles && IsFilePath(path)))
+            wait = ReportSettleMs;
+    }
+    if (!FReportTimer.isActive() || FReportTimer.remainingTime() > wait)
+        FReportTimer.start(static_cast<int>(wait));
+}
+
+void TpyxSystemTreeView::HandleReports()
+{
+    if (FRebuilding || FWindowDestroying) {
+        // The nodes are being replaced (a message box of the rebuild runs the event loop): later.
+        FReportTimer.start(ReportSettleMs);
+        return;
+    }
+    const bool node = std::exchange(FNodeReport, false);
+    const bool parent = std::exchange(FParentReport, false);
+    const std::int64_t started = NowMs();
+    // The node's report covers the parent's: its handling watches the parent anew.
+    if (node)
+        NodeChanged();
+    else if (parent)
+        ParentChanged();
+    const std::int64_t ended = NowMs();
+    FNextHandling = ended + std::max(ReportGapMs, ReportCostFactor * (ended - started));
+}
+
+QTreeWidgetItem* TpyxSystemTreeView::NearestExistingNode(QTreeWidgetItem* Node) const
+{
+    while (Node && !NodePath(Node).empty() && !IsDirectoryPath(NodePath(Node)))
+        Node = Node->parent();
+    return Node;
+}
+
+bool TpyxSystemTreeView::MountChangeConcerns(const std::string& Path)
+{
+    const auto points = SystemControlPack::MountPointsChangedSince(FMountChange);
+    FMountChange = SystemControlPack::MountChangeNumber();
+    if (!points)
+        return true;  // too many changes to tell
+    if (Path.empty())
+        return false;
+    // A mount at or above the folder replaces what it holds; one just inside it changes an entry.
+    return std::any_of(points->begin(), points->end(), [&](const std::string& Point) {
+        return IsAtOrBelow(Path, Point) || ParentPath(Point) == Path;
+    });
 }
 
 void TpyxSystemTreeView::RefreshChildren(QTreeWidgetItem* Node)
@@ -773,23 +1056,82 @@ void TpyxSystemTreeView::RefreshChildren(QTreeWidgetItem* Node)
     TFolderItemData* data = NodeData(Node);
     if (!data)
         return;
-    const bool expanded = Node->isExpanded();
-    ++FIgnoreChanges;
-    // The selection moves up out of the children that go, without telling anybody: the caller
-    // decides what is selected next.
-    if (IsDescendant(currentItem(), Node))
-        setCurrentItem(Node);
-    qDeleteAll(Node->takeChildren());
-    --FIgnoreChanges;
-    data->ChildrenRead = false;
-    FInternalExpand = true;
-    Node->setExpanded(false);
-    FInternalExpand = false;
-    if (CanExpand(Node) && expanded) {
-        FInternalExpand = true;
-        Node->setExpanded(true);
-        FInternalExpand = false;
+    if (!data->ChildrenRead) {
+        // Never read: read as the first expansion would, without opening it.
+        CanExpand(Node);
+        NotifyLinkedViews(true);
+        return;
     }
+    // The children are compared with what the folder holds now: those that went are taken out and
+    // new ones put in their places in the shell's order. The others stay as they are, open or
+    // closed, with their own children and the selection, so that a refresh moves nothing the user
+    // looks at.
+    std::shared_ptr<TShellFolder> folder = !Node->parent() && FRootFolder == rfDesktop
+                                               ? FDesktop
+                                               : data->ParentFolder->BindToObject(data->RelativePidl.get());
+    std::vector<TPidlPtr> items;
+    if (folder) {
+        THourGlass busy;
+        if (auto found = folder->EnumObjects(ChildFlags()))
+            items = std::move(*found);
+    }
+    std::unordered_map<std::string, QTreeWidgetItem*> present;
+    for (int i = 0; i < Node->childCount(); ++i)
+        if (const TFolderItemData* child = NodeData(Node->child(i)); child && child->RelativePidl)
+            present.emplace(PidlKey(child->RelativePidl.get()), Node->child(i));
+    std::unordered_set<QTreeWidgetItem*> kept;
+    std::vector<std::pair<std::string, QTreeWidgetItem*>> added;
+    for (TPidlPtr& item : items) {
+        if (const auto it = present.find(PidlKey(item.get())); it != present.end()) {
+            kept.insert(it->second);
+            continue;
+        }
+        TPidlPtr absolute(data->AbsolutePidl ? ConcatPidls(data->AbsolutePidl.get(), item.get()) : CopyPidl(item.get()));
+        std::string key = folder->NameSortKey(item.get());
+        if (QTreeWidgetItem* node = AddNode(folder, std::move(absolute), std::move(item), Node))
+            added.emplace_back(std::move(key), node);
+    }
+    ++FIgnoreChanges;
+    for (int i = Node->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = Node->child(i);
+        if (kept.count(child))
+            continue;
+        if (child == FWatchedNode || IsDescendant(FWatchedNode, child) || child == FParentNode ||
+            IsDescendant(FParentNode, child))
+            StopWatchers();
+        // The selection moves up out of a child that goes, without telling anybody: the caller
+        // decides what is selected next.
+        if (currentItem() == child || IsDescendant(currentItem(), child))
+            setCurrentItem(Node);
+        delete child;
+    }
+    --FIgnoreChanges;
+    if (!added.empty()) {
+        std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> keys;
+        keys.reserve(static_cast<std::size_t>(Node->childCount()));
+        for (int i = 0; i < Node->childCount(); ++i) {
+            const TFolderItemData* child = NodeData(Node->child(i));
+            keys.push_back(child && child->RelativePidl ? child->ParentFolder->NameSortKey(child->RelativePidl.get())
+                                                        : std::string());
+        }
+        // From the end, so that the places worked out for the earlier ones stay right.
+        std::size_t next = added.size();
+        while (next > 0) {
+            const auto place = std::upper_bound(keys.begin(), keys.end(), added[next - 1].first) - keys.begin();
+            std::size_t first = next - 1;
+            while (first > 0 && std::upper_bound(keys.begin(), keys.end(), added[first - 1].first) - keys.begin() == place)
+                --first;
+            QList<QTreeWidgetItem*> run;
+            for (std::size_t i = first; i < next; ++i)
+                run.push_back(added[i].second);
+            Node->insertChildren(static_cast<int>(place), run);
+            next = first;
+        }
+    }
+    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (!items.empty() && OnPopulated)
+        OnPopulated(Node);
     NotifyLinkedViews(true);
 }
 
@@ -805,35 +1147,36 @@ void TpyxSystemTreeView::NodeChanged()
     const std::string path = NodePath(node);
     if (!node || path.empty())
         return;
+    TKeepScroll scroll(*this);
     setUpdatesEnabled(false);
+    struct TUpdates {
+        QWidget& View;
+        ~TUpdates() { View.setUpdatesEnabled(true); }
+    } updates{*this};
     if (IsDirectoryPath(path)) {
-        const bool expanded = node->isExpanded();
-        RefreshChildren(node);
-        if (expanded) {
-            ExpandNode(node);
-            scrollToItem(node);
-        }
+        // Watched again before it is read: what changes during the read is the next report.
         StartWatchers(node);
+        QTreeWidgetItem* selected = currentItem();
+        RefreshChildren(node);
+        // The selection was in a sub-folder that went: the node took it, which is made known now.
+        if (currentItem() != selected) {
+            scroll.Drop();
+            CurrentChanged(currentItem());
+        }
     } else if (IsFilePath(path)) {
         StartWatchers(node->parent());
     } else {
         // The folder went, and maybe folders above it with it: the nearest node whose folder is
         // still there takes the selection. Nodes without a path (Computer, the Desktop) are always
         // there.
-        QTreeWidgetItem* parent = node->parent();
-        while (parent && !NodePath(parent).empty() && !IsDirectoryPath(NodePath(parent)))
-            parent = parent->parent();
+        scroll.Drop();
+        QTreeWidgetItem* parent = NearestExistingNode(node->parent());
         if (!parent) {
-            setUpdatesEnabled(true);
-            RebuildFromNearestParent(path);
+            RebuildFromNearestParent();
             return;
         }
-        const bool expanded = parent->isExpanded();
+        StartWatchers(parent);
         RefreshChildren(parent);
-        if (expanded) {
-            ExpandNode(parent);
-            scrollToItem(parent);
-        }
         // The refresh moved the selection up without a word; the change is made known now, so
         // that the new folder is watched and shown.
         if (currentItem() == parent)
@@ -841,7 +1184,6 @@ void TpyxSystemTreeView::NodeChanged()
         else
             setCurrentItem(parent);
     }
-    setUpdatesEnabled(true);
 }
 
 void TpyxSystemTreeView::ParentChanged()
@@ -849,18 +1191,24 @@ void TpyxSystemTreeView::ParentChanged()
     FParentWatcher.reset();
     if (!FWatchedNode || IsDirectoryPath(NodePath(FWatchedNode)))
         return;
-    if (FParentNode)
-        setCurrentItem(FParentNode);
+    // The selected folder went with the change of its parent (renamed, moved, deleted): the tree
+    // is read again from the nearest folder that is left.
+    QTreeWidgetItem* parent = NearestExistingNode(FParentNode ? FParentNode : FWatchedNode->parent());
+    if (!parent) {
+        RebuildFromNearestParent();
+        return;
+    }
+    setCurrentItem(parent);
     Rebuild();
 }
 
-void TpyxSystemTreeView::RebuildFromNearestParent(const std::string& VanishedPath)
+void TpyxSystemTreeView::RebuildFromNearestParent()
 {
-    std::string path = VanishedPath;
-    do {
-        path = ParentPath(path);
-    } while (path != "/" && !IsDirectoryPath(path));
-    FRootOverride = path;
+    if (topLevelItemCount() > 0) {
+        const std::string root = NodePath(topLevelItem(0));
+        if (!root.empty() && !IsDirectoryPath(root))
+            FLostRoot = root;
+    }
     Rebuild();
     if (!currentItem() && topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0));

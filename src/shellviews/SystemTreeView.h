@@ -2,6 +2,8 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +116,8 @@ public:
     QTreeWidgetItem* WatchedNode() const { return FWatchedNode; }
     TFileChangeThread* ParentWatcher() const { return FParentWatcher.get(); }
     QTreeWidgetItem* ParentNode() const { return FParentNode; }
+    // Whether a watcher's report waits to be handled.
+    bool ReportPending() const { return FNodeReport || FParentReport; }
 
 protected:
     void DelayedChange() override;
@@ -133,16 +137,33 @@ private:
     std::optional<TPidlPtr> RelativeToRoot(PCItemIDList Absolute) const;
     TPidlPtr RootList() const;
     void ClearNodes();
+    // The nodes that are open and can be seen, parents before their children.
+    std::vector<TPidlPtr> OpenNodes() const;
+    // The watchers keep going through a rebuild without their nodes, and get the new ones after it.
+    void DetachWatchers();
+    void ReattachWatchers();
+    unsigned ChildFlags() const;
     bool Edited(QTreeWidgetItem* Node, const QString& Text);
     void ShowOwnMenu(const QPoint& ScreenPoint);
 
     void StartWatchers(QTreeWidgetItem* Node);
     void StopWatchers();
+    // A watcher reported: the report is handled once the burst it belongs to is likely over, and
+    // never sooner after the last handling than that handling's cost allows.
+    void NodeReported();
+    void ParentReported();
+    void ScheduleReports();
+    void HandleReports();
     void NodeChanged();
     void ParentChanged();
     void RefreshChildren(QTreeWidgetItem* Node);
+    // The nearest of Node and the nodes above it whose folder still exists (or that has no
+    // folder); none when the root's folder is gone too.
+    QTreeWidgetItem* NearestExistingNode(QTreeWidgetItem* Node) const;
     // The root's folder is gone: the tree starts again from the nearest folder above it that exists.
-    void RebuildFromNearestParent(const std::string& VanishedPath);
+    void RebuildFromNearestParent();
+    // Whether a mount or an unmount since the last rebuild may have changed what Path shows.
+    bool MountChangeConcerns(const std::string& Path);
 
     std::shared_ptr<TShellFolder> FDesktop;
     TPopupMenuMethod FPopupMenuMethod = pmmContext;
@@ -158,7 +179,9 @@ private:
     std::string FFileMask;
     TStringList FMasks;
     std::optional<std::string> FPendingPath;
-    std::optional<std::string> FRootOverride;
+    // The folder of a root that went away: the tree is rooted at the nearest folder above it that
+    // exists, until the root is back.
+    std::optional<std::string> FLostRoot;
     bool FDestroying = false;
     bool FWindowDestroying = false;
     int FIgnoreChanges = 0;
@@ -168,4 +191,14 @@ private:
     QTreeWidgetItem* FWatchedNode = nullptr;
     std::shared_ptr<TFileChangeThread> FParentWatcher;
     QTreeWidgetItem* FParentNode = nullptr;
+    // While a rebuild replaces the nodes, the watchers go on and remember their folders by list;
+    // they are given the new nodes of those folders afterwards.
+    bool FRebuilding = false;
+    TPidlPtr FDetachedNode;
+    TPidlPtr FDetachedParent;
+    bool FNodeReport = false;
+    bool FParentReport = false;
+    QTimer FReportTimer;
+    std::int64_t FNextHandling = 0;  // milliseconds on the steady clock
+    std::uint64_t FMountChange = 0;
 };

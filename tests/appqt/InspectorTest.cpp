@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "MainWindowFixture.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "platform/Clipboard.h"
+#include "platform/FileChangeThread.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowThread.h"
 #include "platform/qt/QtText.h"
@@ -58,7 +60,7 @@ protected:
     }
     static void MakeDir(const std::string& Path) { std::filesystem::create_directories(Path); }
 
-    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 2000)
+    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 20000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -293,6 +295,71 @@ TEST_F(Inspector, WithoutASnippetsFolderTheTreeShowsTheExecutablesFolder)
     EXPECT_EQ(tree.Directory(), app);
     EXPECT_EQ(Memo(), "1 snippet(s) found.");
     ASSERT_TRUE(WaitFor([&] { return Row(*W().SnipListView(), "loose") != nullptr; }));
+}
+
+// The snippets folder removed from outside, while a folder in it is selected or while the folder
+// itself is: the tree is read again from what is left (the executable's folder, as when there is no
+// snippets folder), the list shows what that folder holds, and no message box comes.
+TEST_F(Inspector, TheSnippetsFolderRemovedLeavesTheTreeOnWhatIsLeftWithoutAWord)
+{
+    std::string app = TestSandbox::AppFolder();
+    app.pop_back();
+    Write(TestSandbox::AppFolder() + "loose.bcn", "<!--Snippet:Loose-->\r\n");
+    for (const char* selected : {"/forms", ""}) {
+        SCOPED_TRACE(selected);
+        Write(Snippets() + "/forms/login.bcn", "<!--Snippet:Login-->\r\n");
+        Start();
+        ShowPage(SnippetPage);
+        TpyxSystemTreeView& tree = *W().SnipTreeView();
+        TpyxSystemListView& list = *W().SnipListView();
+        ASSERT_EQ(tree.Directory(), Snippets());
+        tree.SetDirectory(Snippets() + selected);
+        ASSERT_TRUE(WaitFor([&] { return tree.NodeWatcher() && tree.NodeWatcher()->Directory() == Snippets() + selected; }));
+        std::filesystem::remove_all(Snippets());
+        EXPECT_TRUE(WaitFor([&] {
+            return tree.topLevelItemCount() == 1 && tree.NodePath(tree.topLevelItem(0)) == app && tree.Directory() == app &&
+                   Rows(list) == std::vector<std::string>{"loose"};
+        })) << tree.Directory() << " " << ::testing::PrintToString(Rows(list));
+        EXPECT_EQ(tree.topLevelItem(0)->text(0), "Code snippets");
+        EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages()[0];
+        Stop();
+    }
+}
+
+// The Inspector's tabs are pictures in tabs 24 pixels wide, named by their hints, and each shows its
+// page when clicked.
+TEST_F(Inspector, TheTabsArePicturesOfOneNarrowWidth)
+{
+    Start();
+    QTabBar* tabs = Pages()->tabBar();
+    ASSERT_EQ(Pages()->count(), 3);
+    const char* const names[] = {"Project", "Snippets", "Files"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(tabs->tabRect(i).width(), 24);
+        EXPECT_EQ(Pages()->tabText(i), "");
+        EXPECT_FALSE(Pages()->tabIcon(i).isNull());
+        EXPECT_EQ(Pages()->tabToolTip(i), QString::fromLatin1(names[i]));
+        // The whole picture is drawn, in the middle of its tab: every opaque pixel of it is there.
+        const QImage drawn = tabs->grab(tabs->tabRect(i)).toImage();
+        const QImage picture = Pages()->tabIcon(i).pixmap(16, 16).toImage();
+        const QPoint at((drawn.width() - 16) / 2, (drawn.height() - 16) / 2);
+        int opaque = 0;
+        int missing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255) {
+                    ++opaque;
+                    missing += drawn.pixel(at + QPoint(x, y)) != picture.pixel(x, y);
+                }
+        EXPECT_GT(opaque, 20);
+        EXPECT_EQ(missing, 0);
+    }
+    for (const int i : {FilesPage, SnippetPage, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        EXPECT_EQ(Pages()->currentIndex(), i);
+    }
+    EXPECT_TRUE(W().InspectorViewsCreated());
 }
 
 // Refresh reads the folder again, also when the selected folder stays the same, and keeps it

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -351,6 +352,158 @@ TEST_F(MainFormProject, ProjectFilesOpenAsProjects)
     EXPECT_TRUE(Action("sbtnAdd")->isEnabled());
 }
 
+// The "Files" and "Baggage" tabs can be clicked at any size of the window, and each shows its list
+// with its buttons.
+TEST_F(MainFormProject, TheFilesAndBaggageTabsCanBeClickedAtAnySize)
+{
+    Start();
+    auto* tabs = W().findChild<QTabBar*>(QStringLiteral("tcProject"));
+    auto* pages = W().findChild<QStackedWidget*>(QStringLiteral("nbProject"));
+    ASSERT_NE(tabs, nullptr);
+    W().setWindowState(Qt::WindowNoState);
+    for (const QSize size : {QSize(1200, 800), QSize(480, 360), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        W().resize(size);
+        QApplication::processEvents();
+        ASSERT_GT(tabs->height(), 0);
+        ASSERT_EQ(tabs->count(), 2);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(pages->currentIndex(), 1);
+        EXPECT_TRUE(Baggage()->isVisible());
+        EXPECT_TRUE(W().findChild<QWidget*>(QStringLiteral("tbrBaggage"))->isVisible());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EXPECT_EQ(pages->currentIndex(), 0);
+        EXPECT_TRUE(Files()->isVisible());
+    }
+}
+
+// Closing the program saves what the lists were given since the last save (moves, sorting, "Add to
+// project", baggage added by hand), as New and Open do; a project that cannot be saved then asks
+// before its changes are lost.
+TEST_F(MainFormProject, ListEditsReachTheFileWhenTheProgramCloses)
+{
+    const std::string a = Page("a.html");
+    const std::string b = Page("b.html");
+    const std::string c = Page("c.html");
+    const std::string image = Page("logo.png", "png");
+    Start({c});
+    const std::string project = NewProject("p.bsj");
+    AddPage(a);
+    AddPage(b);
+    Action("sbtnSort")->trigger();  // unsorted
+    Select(Files(), 0);
+    Trigger("sbtnDown");
+    Trigger("Addtoproject1");
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{image});
+    Trigger("sbtnAddFile");
+    ASSERT_EQ(Stored(project).Pages, (std::vector<std::string>{a, b}));
+    Stop();
+    EXPECT_EQ(Stored(project).Pages, (std::vector<std::string>{b, a, c}));
+    EXPECT_FALSE(Stored(project).Sorted);
+    ASSERT_EQ(Stored(project).Baggage.size(), 1u);
+    EXPECT_EQ(Stored(project).Baggage[0].FileName, image);
+    EXPECT_EQ(Stored(project).Baggage[0].Type, 'U');
+    EXPECT_TRUE(Dialogs.Messages().empty());
+
+    // The next start has them; a file that cannot take them any more asks.
+    Start();
+    ASSERT_EQ(W().ProjectFileName(), project);
+    Select(Files(), 2);
+    Trigger("sbtnUp");
+    {
+        TFileSizeLimit limit(0);
+        Dialogs.MessageAnswers = {IDNO};
+        EXPECT_FALSE(W().close());
+        ASSERT_EQ(Dialogs.Messages().size(), 1u);
+        EXPECT_NE(Dialogs.Messages()[0].find("Exit without saving the changes to the project's lists?"),
+                  std::string::npos);
+        EXPECT_TRUE(W().isVisible());
+        Dialogs.MessageAnswers = {IDYES};
+        EXPECT_TRUE(W().close());
+    }
+    Window.reset();
+    EXPECT_EQ(Stored(project).Pages, (std::vector<std::string>{b, a, c}));
+}
+
+// A baggage file's caption is edited in place (F2 or a double click on it): the row then names that
+// file in the same folder, keeps its type, takes its place in the order, and the file learns of it
+// with the next save. Only the caption can be edited, and a name that is none, or listed already,
+// is refused with a word.
+TEST_F(MainFormProject, BaggageCaptionsAreEditedInPlace)
+{
+    const std::string folder = TestSandbox::Folder() + "site/";
+    Page("site/a.png", "a");
+    Page("site/c.png", "ccccccccccccccccccccccccccccccccccccccc");
+    Start();
+    const std::string project = NewProject("p.bsj");
+    for (const char* name : {"a.png", "b.png"}) {
+        Dialogs.OpenAnswers.push_back(std::vector<std::string>{folder + name});
+        Trigger("sbtnAddFile");
+    }
+    QTabBar* tabs = W().findChild<QTabBar*>(QStringLiteral("tcProject"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    // The open editor; one closed before waits for its deletion in the event loop.
+    // Narrow columns, so that all four fit the panel and can be clicked.
+    for (int i = 0; i < 4; ++i)
+        Baggage()->setColumnWidth(i, 45);
+    const auto editor = [&]() -> QLineEdit* {
+        for (QLineEdit* edit : Baggage()->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    };
+    // As the window delivers a double click: a click, then a press followed by the double click.
+    const auto doubleClick = [&](QPoint At) {
+        QWidget* viewport = Baggage()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, At);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, At);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, At);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, At);
+    };
+    const auto type = [&](const char* Text) {
+        QLineEdit* edit = editor();
+        ASSERT_NE(edit, nullptr) << "no caption editor";
+        edit->setText(QString::fromLatin1(Text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    // F2 on the selected row.
+    Select(Baggage(), 0);
+    Baggage()->setFocus();
+    QTest::keyClick(Baggage(), Qt::Key_F2);
+    type("d.png");
+    EXPECT_EQ(Rows(Baggage(), 3), (std::vector<std::string>{"b.png|???", "d.png|???"}));
+    // A double click on the caption; the size follows the file now named.
+    QTreeWidgetItem* d = Baggage()->topLevelItem(1);
+    doubleClick(QPoint(10, Baggage()->visualItemRect(d).center().y()));
+    type("c.png");
+    EXPECT_EQ(Rows(Baggage(), 3), (std::vector<std::string>{"b.png|???", "c.png|39 bytes"}));
+    EXPECT_EQ(Rows(Baggage(), 1), (std::vector<std::string>{"b.png|U", "c.png|U"}));
+    // Not the other columns.
+    QTreeWidgetItem* c = Baggage()->topLevelItem(1);
+    const QRect path = Baggage()->visualItemRect(c).adjusted(Baggage()->columnViewportPosition(2), 0, 0, 0);
+    doubleClick(QPoint(path.left() + 5, path.center().y()));
+    EXPECT_EQ(editor(), nullptr);
+    // Refused names leave the row as it was.
+    for (const char* refused : {"c.png", "x/y.png", ".."}) {
+        SCOPED_TRACE(refused);
+        Select(Baggage(), 0);
+        QTest::keyClick(Baggage(), Qt::Key_F2);
+        type(refused);
+        EXPECT_EQ(Rows(Baggage(), 0), (std::vector<std::string>{"b.png|b.png", "c.png|c.png"}));
+    }
+    EXPECT_EQ(Dialogs.Messages(), (std::vector<std::string>{"\"c.png\" is in the baggage already.",
+                                                             "\"x/y.png\" is not a file name.",
+                                                             "\"..\" is not a file name."}));
+    // The file learns of it with the next save, as of the files added by hand.
+    EXPECT_TRUE(Stored(project).Baggage.empty());
+    Trigger("mnuCloseProject");
+    ASSERT_EQ(Stored(project).Baggage.size(), 2u);
+    EXPECT_EQ(Stored(project).Baggage[0].FileName, folder + "b.png");
+    EXPECT_EQ(Stored(project).Baggage[1].FileName, folder + "c.png");
+}
+
 // ---- Find in project -----------------------------------------------------------------------------
 
 namespace {
@@ -413,6 +566,10 @@ TEST_F(FindInProject, CountsLinesPerPageAndOpensAResult)
         EXPECT_EQ(d.windowTitle(), "Find in project");
         EXPECT_EQ(d.PageIndex(), 0);
         EXPECT_EQ(Control<QLineEdit>(d, "edtProject")->text().toStdString(), project);
+        // Shown, not edited: the button face, where the search text has the field's own colour.
+        const QPalette shown = Control<QLineEdit>(d, "edtProject")->palette();
+        EXPECT_EQ(shown.color(QPalette::Base), shown.color(QPalette::Button));
+        EXPECT_NE(Control<QLineEdit>(d, "edtFind")->palette().color(QPalette::Base), shown.color(QPalette::Base));
         EXPECT_FALSE(Control<QPushButton>(d, "btnSearch")->isEnabled());
         Control<QLineEdit>(d, "edtFind")->setText("x");
         EXPECT_TRUE(Control<QPushButton>(d, "btnSearch")->isEnabled());

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -663,4 +665,42 @@ TEST_F(MainForm, EditCommandsFollowTheCurrentEditor)
     W().pmnuEditorPopup();
     EXPECT_TRUE(Action("pmnuUndo")->isEnabled());
     EXPECT_FALSE(Action("pmnuRedo")->isEnabled());
+}
+
+// The update timer rests while nothing happens, so that an idle window costs nothing; the user's
+// input, a change of the text by the program and a change of document each wake it, and the edit
+// buttons follow within a tick as before.
+TEST_F(MainForm, TheUpdateTimerRestsUntilSomethingHappens)
+{
+    const std::string other = Page("other.html", "xyz\r\n");
+    Start({Page("index.html", "abc\r\n")});
+    auto* timer = W().findChild<QTimer*>(QStringLiteral("tmrUpdate"));
+    const auto rests = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (timer->isActive() && clock.elapsed() < 10000)
+            QTest::qWait(50);
+        return !timer->isActive();
+    };
+    ASSERT_TRUE(timer->isActive());
+    ASSERT_TRUE(rests());
+    // Real keys select the text: the timer runs and enables Cut and Copy.
+    Editor().SetCaretXY({1, 1});
+    QTest::keyClick(W().CurrentEditorWidget(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Action("btnCut")->isEnabled() && Action("btnCopy")->isEnabled(); }, 1000));
+    ASSERT_TRUE(rests());
+    // The text changed by the program: Undo follows.
+    Editor().SetSelText("q");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Action("btnUndo")->isEnabled() && !Action("btnCut")->isEnabled(); }, 1000));
+    ASSERT_TRUE(rests());
+    // Another document opened from outside.
+    W().OpenDocumentTab(other, false);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Action("btnUndo")->isEnabled(); }, 1000));
+    // Closed, the window wakes it no more.
+    Dialogs.MessageAnswers = {IDNO};
+    ASSERT_TRUE(Window->close());
+    EXPECT_FALSE(timer->isActive());
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/FileChangeThread.h"
 #include "platform/MountWatcher.h"
@@ -231,19 +233,102 @@ TEST(MountWatcher, MountsAndUnmountsFromTheTable)
 {
     const std::string root = "28 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
     const std::string usb = "90 28 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw\n";
+    const std::string card = "91 28 8:33 / /media/u/CARD rw - vfat /dev/sdc1 rw\n";
     std::string table = root;
-    int changes = 0;
-    TMountWatcher watcher([&] { ++changes; }, [&] { return table; });
+    std::vector<std::vector<std::string>> reports;
+    TMountWatcher watcher([&](const std::vector<std::string>& points) { reports.push_back(points); },
+                          [&] { return table; });
     EXPECT_FALSE(watcher.Check());
     table = root + usb;
     EXPECT_TRUE(watcher.Check());
     EXPECT_FALSE(watcher.Check());
-    // New options on the same mount are no mount or unmount.
+    // New options on the same mount are no mount or unmount, nor is another order of the lines.
+    table = usb + root;
+    EXPECT_FALSE(watcher.Check());
     table = root + "90 28 8:17 / /media/u/STICK ro - vfat /dev/sdb1 ro\n";
     EXPECT_FALSE(watcher.Check());
+    // Another device on the same mount point is a change of that mount point.
+    table = root + card + "92 28 8:18 / /media/u/STICK rw - vfat /dev/sdb2 rw\n";
+    EXPECT_TRUE(watcher.Check());
     table = root;
     EXPECT_TRUE(watcher.Check());
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(reports, (std::vector<std::vector<std::string>>{
+                           {"/media/u/STICK"},
+                           {"/media/u/CARD", "/media/u/STICK"},
+                           {"/media/u/CARD", "/media/u/STICK"},
+                       }));
+}
+
+namespace {
+
+// The threads that wait for the kernel sleep until it has something for them or they are told to
+// stop: an idle window costs nothing. They are found by their names among the process's threads.
+std::vector<std::string> ThreadsNamed(const std::string& name)
+{
+    std::vector<std::string> tasks;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string text;
+        std::getline(comm, text);
+        if (text == name)
+            tasks.push_back(entry.path().string());
+    }
+    return tasks;
+}
+
+// How often a thread was switched out: each wake-up from a sleep counts one.
+long Switches(const std::string& task)
+{
+    std::ifstream status(task + "/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+}
+
+}  // namespace
+
+TEST_F(FileChangeThreadTest, WatcherThreadsSleepUntilAChangeOrAStop)
+{
+    TWatch files(Dir, AllButSecurity);
+    TWatch folders(Dir + "/sub", DirNamesOnly);
+    TMountWatcher mounts([](const std::vector<std::string>&) {});
+    files.Start();
+    folders.Start();
+    ASSERT_TRUE(mounts.Start());
+    std::vector<std::string> threads;
+    ASSERT_TRUE(RunUntil([&] {
+        threads = ThreadsNamed("orvane-watch");
+        for (const std::string& t : ThreadsNamed("orvane-mounts"))
+            threads.push_back(t);
+        return threads.size() == 3;
+    }));
+    // Once a thread has gone to sleep nothing wakes it: its count of switches stays as it is. (A
+    // thread that looked every 10 ms would switch about 50 times in the half second.)
+    const auto counts = [&] {
+        std::vector<long> c;
+        for (const std::string& t : threads)
+            c.push_back(Switches(t));
+        return c;
+    };
+    std::vector<long> before = counts();
+    ASSERT_TRUE(RunUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::exchange(before, counts()) == before;
+    })) << "the threads never went to sleep";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<long> after = counts();
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << threads[i] << " woke up without a reason";
+
+    // A stop wakes a watcher at once (no polling period), and it ends without a report.
+    folders.Thread->Terminate();
+    EXPECT_TRUE(RunUntil([] { return ThreadsNamed("orvane-watch").size() == 1; }));
+    Touch(Dir + "/new.txt");
+    EXPECT_TRUE(files.Reported());
+    EXPECT_TRUE(NoWatcherLeft());
+    EXPECT_EQ(folders.Reports, 0);
 }
 
 // The kernel's own notice, with a real mount where the process may mount.
@@ -251,13 +336,26 @@ TEST(MountWatcher, SeesARealMount)
 {
     const std::string point = TestSandbox::Folder() + "mnt";
     std::filesystem::create_directories(point);
-    int changes = 0;
-    TMountWatcher watcher([&] { ++changes; });
+    std::vector<std::vector<std::string>> reports;
+    TMountWatcher watcher([&](const std::vector<std::string>& points) { reports.push_back(points); });
     ASSERT_TRUE(watcher.Start());
     if (::mount("none", point.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "this process may not mount: " << std::strerror(errno);
-    const bool mounted = RunUntil([&] { return changes == 1; });
+    const bool mounted = RunUntil([&] { return reports.size() == 1; });
     ::umount(point.c_str());
-    EXPECT_TRUE(mounted);
-    EXPECT_TRUE(RunUntil([&] { return changes == 2; }));
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(reports[0], std::vector<std::string>{point});
+    EXPECT_TRUE(RunUntil([&] { return reports.size() == 2; }));
+
+    // A burst of mounts before the window thread got to the table is read as one change.
+    const std::string second = TestSandbox::Folder() + "mnt2";
+    std::filesystem::create_directories(second);
+    ASSERT_EQ(::mount("none", point.c_str(), "tmpfs", 0, "size=64k"), 0);
+    ASSERT_EQ(::mount("none", second.c_str(), "tmpfs", 0, "size=64k"), 0);
+    const bool both = RunUntil([&] { return reports.size() >= 3; });
+    ::umount(second.c_str());
+    ::umount(point.c_str());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2], (std::vector<std::string>{point, second}));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ShellViewFixture.h"
+#include "platform/FileChangeThread.h"
 #include "platform/ShellFolder.h"
 #include "platform/ShellNamespace.h"
 #include "shellviews/SystemComboBox.h"
@@ -101,10 +102,11 @@ TEST_F(FamilyTest, ReadDelayNotifiesOnceAfterTheLastChange)
     tree.show();
     int reads = 0;
     list.OnPopulated = [&] { ++reads; };
-    // The first selection after creation is passed on at once.
+    // The first selection after creation is passed on at once, and watched from then on.
     tree.SetDirectory(Root + "/a");
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(tree.NodeWatcher(), nullptr);  // and starts no watcher
+    ASSERT_NE(tree.NodeWatcher(), nullptr);
+    EXPECT_EQ(tree.NodeWatcher()->Directory(), Root + "/a");
     tree.SetDirectory(Root + "/b");
     tree.SetDirectory(Root + "/c");
     EXPECT_EQ(reads, 1);

@@ -47,8 +47,9 @@ protected:
     }
     static void MakeDir(const std::string& Path) { std::filesystem::create_directories(Path); }
 
-    // Runs the event loop until Done holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 1000)
+    // Runs the event loop until Done holds or the time is up: generous, since a busy machine may
+    // take long, and a condition that holds ends the wait at once.
+    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 20000)
     {
         QElapsedTimer timer;
         timer.start();

@@ -178,7 +178,9 @@ TEST_F(ListTest, ComputerHasTheNameColumnAloneAndTheDesktopAllFive)
     EXPECT_EQ(Row(*list, "Computer")->text(2), "System Folder");
 }
 
-TEST_F(ListTest, FolderThatDoesNotAnswerLeavesTheListUsableWithAMessage)
+// A folder that cannot be read is shown empty without a word, whatever the reason: the window is
+// never held up by a mount that does not answer, and a folder that went is the tree's to follow.
+TEST_F(ListTest, FolderThatDoesNotAnswerOrWentLeavesTheListEmptyAndUsable)
 {
     Write(Root + "/slow/a.html");
     Write(Root + "/b.html");
@@ -195,21 +197,17 @@ TEST_F(ListTest, FolderThatDoesNotAnswerLeavesTheListUsableWithAMessage)
     // Well before the folder would have answered, however busy the machine.
     EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    ASSERT_EQ(Dialogs.Messages().size(), 1u);
-    EXPECT_EQ(Dialogs.Messages()[0], "The folder \"" + Root + "/slow\" does not answer; it was not read.");
     // The list goes on working.
     SetFolderProbeFunction(nullptr);
     SetFolderProbeTimeout(timeout);
     const TPidlPtr pidl = ShellNamespace()->ParsePath(Root);
     list->ShowFolder(ShellNamespace()->DesktopFolder(), pidl.get(), false);
     EXPECT_EQ(RowTexts(*list), (std::vector<std::string>{"slow", "b.html"}));
-    // A folder that went away is told as such.
     const TPidlPtr gone = ShellNamespace()->ParsePath(Root + "/slow");
     std::filesystem::remove_all(Root + "/slow");
     list->ShowFolder(ShellNamespace()->DesktopFolder(), gone.get(), false);
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    ASSERT_EQ(Dialogs.Messages().size(), 2u);
-    EXPECT_EQ(Dialogs.Messages()[1], "Cannot read the folder \"" + Root + "/slow\": No such file or directory.");
+    EXPECT_TRUE(Dialogs.Messages().empty());
 }
 
 TEST_F(ListTest, UnreadableFolderListsNothingWithoutAMessage)

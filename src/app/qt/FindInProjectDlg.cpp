@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
@@ -47,6 +48,10 @@ TFindInProjectDlg::TFindInProjectDlg(QWidget* Parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    // The project file is shown, not edited: its field has the button face, as read-only fields do.
+    QPalette face = ui->edtProject->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    ui->edtProject->setPalette(face);
     ui->lvFoundInFiles->setColumnWidth(0, 300);
     ui->lvFoundInFiles->setColumnWidth(1, 100);
     FStepTimer = new QTimer(this);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <exception>
+#include <functional>
 
 #include "MainFormImages.h"
 #include "QtMRUMenu.h"
@@ -42,6 +44,8 @@ namespace {
 // The window's own close request, as the window system sends it.
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr int UpdateInterval = 250;
+// Two seconds of ticks after the last thing that could change the edit buttons' state.
+constexpr int QuietUpdateTicks = 8;
 constexpr const char* SStartPosition = "Line: 1   Col:1";
 
 // The status panels: caret position, "Modified", the current hint.
@@ -53,6 +57,36 @@ std::string ReplacedCharactersMessage(TDesktopTextSource Source, int Count)
            (Source == TDesktopTextSource::Clipboard ? "of the pasted text" : "from the input method") +
            " are not in the Windows-1252 code page and were replaced by \"?\"";
 }
+
+// Calls a handler for every input event the program receives, and lets the event go on.
+class TInputWatcher : public QObject {
+public:
+    TInputWatcher(QObject* Parent, std::function<void()> OnInput) : QObject(Parent), FOnInput(std::move(OnInput)) {}
+
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        switch (E->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+            FOnInput();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(Watched, E);
+    }
+
+private:
+    std::function<void()> FOnInput;
+};
 
 }  // namespace
 
@@ -134,6 +168,9 @@ void TfrmEditor::SetupChrome()
     // The project page.
     ui->tcProject->addTab(QStringLiteral("Files"));
     ui->tcProject->addTab(QStringLiteral("Baggage"));
+    // The layout measured the bar while it had no tabs, and a hidden bar does not tell it that it
+    // has them now: without this the bar keeps a height of 0 and its tabs cannot be reached.
+    ui->tcProject->updateGeometry();
     connect(ui->tcProject, &QTabBar::currentChanged, this,
             [this](int Index) { Guard([&] { ui->nbProject->setCurrentIndex(Index); }); });
     ui->sbtnSort->setCheckable(true);
@@ -216,7 +253,16 @@ void TfrmEditor::ConnectHandlers()
     connect(ui->Edit1, &QMenu::aboutToShow, this, [this] { Guard([&] { Edit1Click(); }); });
     connect(ui->Tools1, &QMenu::aboutToShow, this, [this] { Guard([&] { Tools1Click(); }); });
     connect(ui->pgctlEditor, &QTabWidget::currentChanged, this, [this] { Guard([&] { pgctlEditorChange(); }); });
-    connect(tmrUpdate, &QTimer::timeout, this, [this] { Guard([&] { tmrUpdateTimer(); }); });
+    connect(tmrUpdate, &QTimer::timeout, this, [this] {
+        Guard([&] { tmrUpdateTimer(); });
+        if (++FQuietUpdateTicks >= QuietUpdateTicks)
+            tmrUpdate->stop();
+    });
+    // What can change a selection, the undo list or the clipboard wakes the update timer: the
+    // user's input anywhere in the program, another program's copy, a document opened or changed.
+    qApp->installEventFilter(new TInputWatcher(this, [this] { WakeUpdateTimer(); }));
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { WakeUpdateTimer(); });
     // Search, replace, go to line and the Macros menu (MainFormSearch.cpp, MainFormMacros.cpp).
     ConnectSearchAndMacros();
     // The Project menu, the project page and Find in project (MainFormProject.cpp).
@@ -291,7 +337,15 @@ void TfrmEditor::FormCreate()
         ++FUntitledCounter;
         Guard([&] { OpenDocumentTab("Untitled", true); });
     }
-    tmrUpdate->start();
+    FUpdateTimerOn = true;
+    WakeUpdateTimer();
+}
+
+void TfrmEditor::WakeUpdateTimer()
+{
+    FQuietUpdateTicks = 0;
+    if (FUpdateTimerOn && !tmrUpdate->isActive())
+        tmrUpdate->start();
 }
 
 void TfrmEditor::showEvent(QShowEvent* E)
@@ -315,6 +369,8 @@ void TfrmEditor::FormShow()
 
 bool TfrmEditor::FormCloseQuery()
 {
+    if (!SaveProjectEditsOnClose())
+        return false;
     if (ui->pgctlEditor->count() == 0)
         return true;
     return CloseAllDocuments();
@@ -341,6 +397,7 @@ void TfrmEditor::closeEvent(QCloseEvent* E)
         return;
     }
     Guard([&] { FormClose(); });
+    FUpdateTimerOn = false;
     tmrUpdate->stop();
     E->accept();
 }

@@ -152,6 +152,8 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void tmrUpdateTimer();
+    // Something may have changed what the edit buttons show: the update timer runs again.
+    void WakeUpdateTimer();
     void Edit1Click();
     void Tools1Click();
     void pmnuEditorPopup();
@@ -397,6 +399,10 @@ private:
     THandOverQueue FHandOvers;
 
     QTimer* tmrUpdate = nullptr;
+    // The update timer's ticks since the last input, clipboard change or document change: it stops
+    // after a few, so that an idle window is not woken four times a second for nothing.
+    int FQuietUpdateTicks = 0;
+    bool FUpdateTimerOn = false;
     TZovComboColor* ZovComboColor = nullptr;
     QLabel* FStatusPanels[3] = {};
     std::string FProjectFileName;
@@ -423,6 +429,11 @@ private:
     void FillProjectList(int Selected);
     void FillBaggageList(int Selected);
     void SaveProjectEdits();
+    // Closing the program saves the lists' edits too; when that fails the user decides whether to
+    // close without them. False: the window stays.
+    bool SaveProjectEditsOnClose();
+    // A baggage caption edited in place: the row then names that file in the same folder.
+    bool lvBaggageEdited(int Row, const std::string& Caption);
     void MoveProjectRow(int Delta);
     // A folder chosen in the folder chooser, with its trailing "/"; none when cancelled.
     std::optional<std::string> SelectFolder();

@@ -402,10 +402,12 @@ void TfrmEditor::EditorChanged(TObject* Sender)
 {
     SetDocumentImage(IndexOfEditor(Sender), ChangedDocumentImageIndex);
     UpdateModifiedPanel();
+    WakeUpdateTimer();
 }
 
 void TfrmEditor::pgctlEditorChange()
 {
+    WakeUpdateTimer();
     UpdateModifiedPanel();
     UpdateCaretPanel(CurrentEditor());
     ApplyEditorSettings();

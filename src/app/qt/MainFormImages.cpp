@@ -63,6 +63,15 @@ void TextLines(QPainter& p, double X, double Y, int Count, double Width, const Q
         p.drawLine(QPointF(X, Y + i * 2.5), QPointF(X + Width, Y + i * 2.5));
 }
 
+// Letters drawn into a picture: bold, sized in pixels.
+void UseBoldFont(QPainter& p, const QString& Family, int PixelSize)
+{
+    QFont f(Family);
+    f.setPixelSize(PixelSize);
+    f.setBold(true);
+    p.setFont(f);
+}
+
 // A short text on a small rounded plate: the palette's tag buttons.
 TDraw Badge(const QString& Text, const QColor& Color = Blue, bool Bold = true, bool Italic = false,
             bool Underline = false)
@@ -148,10 +157,7 @@ const QHash<QString, TDraw>& Glyphs()
             p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
         };
         const TDraw replace = [](QPainter& p) {
-            QFont f(QStringLiteral("DejaVu Sans"));
-            f.setPixelSize(8);
-            f.setBold(true);
-            p.setFont(f);
+            UseBoldFont(p, QStringLiteral("DejaVu Sans"), 8);
             p.setPen(Ink);
             p.drawText(QRectF(0, 0, 8, 8), Qt::AlignCenter, QStringLiteral("a"));
             p.setPen(Blue);
@@ -252,6 +258,20 @@ const QHash<QString, TDraw>& Glyphs()
         g.insert(QStringLiteral("Close1"), close);
         g.insert(QStringLiteral("pmnuCloseFile"), close);
         g.insert(QStringLiteral("document"), document);
+
+        // The Inspector's pages: the project's list of pages, the snippets, the file browser.
+        g.insert(QStringLiteral("tbshtProject"), [](QPainter& p) {
+            Page(p, 1, 3, 9, 12);
+            Page(p, 6, 1, 9, 12);
+            TextLines(p, 8, 5, 3, 5);
+        });
+        g.insert(QStringLiteral("tbshtSnippets"), [](QPainter& p) {
+            Page(p);
+            UseBoldFont(p, QStringLiteral("DejaVu Sans Mono"), 7);
+            p.setPen(Blue);
+            p.drawText(QRectF(3, 4, 10, 10), Qt::AlignCenter, QStringLiteral("<>"));
+        });
+        g.insert(QStringLiteral("tbshtExplorer"), open);
 
         // The palette.
         g.insert(QStringLiteral("tbtnBold"), Badge(QStringLiteral("B"), Ink));

@@ -3,13 +3,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "MainFormImages.h"
 #include "app/InspectorPanel.h"
 #include "app/SnipUtil.h"
 #include "app/SnippetCommands.h"
@@ -25,6 +30,43 @@
 namespace {
 
 constexpr const char* SSnippetsCaption = "Code snippets";
+// The Inspector's tabs show pictures, in tabs of one narrow width, so that the panel can be narrow.
+constexpr int InspectorTabWidth = 24;
+
+// Gives every tab of a tab bar one width, whatever its contents; the rest is the desktop's style.
+class TFixedTabWidthStyle : public QProxyStyle {
+public:
+    explicit TFixedTabWidthStyle(int Width) : FWidth(Width) {}
+
+    QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                           const QWidget* Widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+        if (Type == CT_TabBarTab)
+            size.setWidth(FWidth);
+        return size;
+    }
+
+    // The picture in the middle of its tab: the desktop's style leaves room for a text beside it,
+    // which would push the picture out of so narrow a tab.
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(Option);
+        if (Element != CE_TabBarTabLabel || !tab || !tab->text.isEmpty() || tab->icon.isNull()) {
+            QProxyStyle::drawControl(Element, Option, Painter, Widget);
+            return;
+        }
+        const QIcon::Mode mode = (tab->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap picture = tab->icon.pixmap(tab->iconSize, Painter->device()->devicePixelRatio(), mode);
+        QRect at(QPoint(), tab->iconSize);
+        at.moveCenter(tab->rect.center());
+        Painter->drawPixmap(at, picture);
+    }
+
+private:
+    int FWidth;
+};
 
 // The views are placed by layouts in their panels, which the form leaves empty.
 QVBoxLayout* PanelLayout(QWidget* Panel)
@@ -68,6 +110,21 @@ TpyxSystemListView* TfrmEditor::SnipListView() const { return pyxSnipListView.da
 
 void TfrmEditor::ConnectInspector()
 {
+    // Picture tabs: each page's picture, its name as the tab's hint.
+    QTabBar* tabs = ui->pgctlInspector->tabBar();
+    auto* tabStyle = new TFixedTabWidthStyle(InspectorTabWidth);
+    tabStyle->setParent(tabs);
+    tabs->setStyle(tabStyle);
+    tabs->setAttribute(Qt::WA_Hover);
+    tabs->setExpanding(false);
+    ui->pgctlInspector->setIconSize(QSize(16, 16));
+    for (int i = 0; i < ui->pgctlInspector->count(); ++i) {
+        QWidget* page = ui->pgctlInspector->widget(i);
+        ui->pgctlInspector->setTabToolTip(i, ui->pgctlInspector->tabText(i));
+        ui->pgctlInspector->setTabIcon(i, ActionImage(page->objectName()));
+        ui->pgctlInspector->setTabText(i, QString());
+    }
+
     // The snippet information reads like a hint: the hint colours, and room to scroll.
     QPalette hint = ui->mmoSnippetInfo->palette();
     hint.setColor(QPalette::Base, hint.color(QPalette::ToolTipBase));

@@ -22,6 +22,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ScreenCursor.h"
 #include "platform/qt/QtText.h"
+#include "shellviews/RenameDelegate.h"
 #include "shellviews/SystemTreeView.h"
 #include "ui_MainForm.h"
 
@@ -30,6 +31,9 @@ namespace {
 constexpr const char* SRemoveFromProject = " from this project?";
 constexpr const char* SRemoveFromBaggage = " from the baggage?";
 constexpr const char* SAreYouSure = "Are you sure that you wish to remove ";
+constexpr const char* SCloseWithoutProjectEdits = "Exit without saving the changes to the project's lists?";
+constexpr const char* SNotAFileName = "\" is not a file name.";
+constexpr const char* SAlreadyInBaggage = "\" is in the baggage already.";
 constexpr int KeyDelete = Qt::Key_Delete;
 
 // Calls a handler when a key is released in a widget.
@@ -47,6 +51,17 @@ protected:
 
 private:
     std::function<void(int)> FOnKeyUp;
+};
+
+// Edits the caption (the first column) in place, and nothing else.
+class TCaptionDelegate : public TRenameDelegate {
+public:
+    using TRenameDelegate::TRenameDelegate;
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        return Index.column() == 0 ? TRenameDelegate::createEditor(Parent, Option, Index) : nullptr;
+    }
 };
 
 int CurrentRow(const QTreeWidget* List)
@@ -139,6 +154,13 @@ void TfrmEditor::ConnectProject()
     ui->lvProjectFiles->installEventFilter(
         new TKeyUpFilter(ui->lvProjectFiles, [this](int Key) { Guard([&] { lvProjectFilesKeyUp(Key); }); }));
     connect(ui->lvBaggage, &QTreeWidget::itemSelectionChanged, this, [this] { Guard([&] { lvBaggageChange(); }); });
+    // The baggage's captions are edited in place (F2 or a double click).
+    ui->lvBaggage->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    ui->lvBaggage->setItemDelegate(new TCaptionDelegate(ui->lvBaggage, [this](const QModelIndex& Index, const QString& Text) {
+        bool edited = false;
+        Guard([&] { edited = lvBaggageEdited(Index.row(), FileNameFromQString(Text)); });
+        return edited;
+    }));
     lvProjectFilesChange();
     lvBaggageChange();
 }
@@ -176,6 +198,17 @@ void TfrmEditor::SaveProjectEdits()
 {
     if (FProjectListsChanged && !FProjectFileName.empty())
         SaveProject();
+}
+
+bool TfrmEditor::SaveProjectEditsOnClose()
+{
+    try {
+        SaveProjectEdits();
+        return true;
+    } catch (const std::exception& e) {
+        return BeepAndAsk(std::string(e.what()) + "\n\n" + SCloseWithoutProjectEdits, ApplicationTitle,
+                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    }
 }
 
 void TfrmEditor::AddProjectFile(const std::string& FileName)
@@ -221,6 +254,7 @@ void TfrmEditor::FillBaggageList(int Selected)
         item->setText(1, QString(QChar::fromLatin1(row.Type)));
         item->setText(2, FileNameToQString(row.Folder));
         item->setText(3, ToQString(row.SizeText));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     SelectRow(list, Selected);
     lvBaggageChange();
@@ -481,6 +515,26 @@ void TfrmEditor::sbtnBaggageRemoveClick()
     FillBaggageList(-1);
     SaveProject();
     FillBaggageList(row - 1);
+}
+
+bool TfrmEditor::lvBaggageEdited(int Row, const std::string& Caption)
+{
+    if (Row < 0 || Row >= static_cast<int>(FProject.Baggage().size()))
+        return false;
+    if (Caption == FProject.Baggage()[Row].Caption)
+        return true;
+    const int index = FProject.RenameBaggageFile(Row, Caption);
+    if (index < 0) {
+        const bool listed = FProject.IndexOfBaggageFile(FProject.Baggage()[Row].Folder + Caption) >= 0;
+        Dialogs().MessageBox("\"" + Caption + (listed ? SAlreadyInBaggage : SNotAFileName), ApplicationTitle,
+                             MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // Like the other edits of the lists, it reaches the file with the next save. The list is filled
+    // again once the editor has closed: the row being edited cannot go while it is open.
+    FProjectListsChanged = true;
+    QMetaObject::invokeMethod(this, [this, index] { Guard([&] { FillBaggageList(index); }); }, Qt::QueuedConnection);
+    return true;
 }
 
 void TfrmEditor::lvBaggageChange() { ui->sbtnBaggageRemove->setEnabled(SelectedBaggageRow() >= 0); }
