@@ -304,8 +304,9 @@ TEST_F(FileChangeThreadTest, WatcherThreadsSleepUntilAChangeOrAStop)
             threads.push_back(t);
         return threads.size() == 3;
     }));
-    // Once a thread has gone to sleep nothing wakes it: its count of switches stays as it is. (A
-    // thread that looked every 10 ms would switch about 50 times in the half second.)
+    // Once a thread has gone to sleep nothing but an event wakes it. A thread that looked every
+    // 10 ms would switch about 50 times in the half second; a few switches are allowed, because a
+    // test running beside this one may mount something, which the mount table's watcher is told.
     const auto counts = [&] {
         std::vector<long> c;
         for (const std::string& t : threads)
@@ -320,7 +321,7 @@ TEST_F(FileChangeThreadTest, WatcherThreadsSleepUntilAChangeOrAStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::vector<long> after = counts();
     for (std::size_t i = 0; i < threads.size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << threads[i] << " woke up without a reason";
+        EXPECT_LE(after[i] - before[i], 5) << threads[i] << " keeps waking up without a reason";
 
     // A stop wakes a watcher at once (no polling period), and it ends without a report.
     folders.Thread->Terminate();
