@@ -3,55 +3,28 @@
 // copying it with Ctrl+C cost (proportional to the text), and Pretty HTML from the Tools menu as
 // one undoable step with its undo and redo on 10 MB.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QTest>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "MainWindowRun.h"
 #include "TextGen.h"
 #include "app/qt/MainForm.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "editor/qt/QtFontBackend.h"
-#include "platform/AppPaths.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
-#include "platform/RegistryStore.h"
 #include "platform/StringList.h"
 #include "platform/qt/QtClipboard.h"
 
 namespace {
 
 constexpr size_t PageSize = 10'000'000;
-
-// Answers every question with No and cancels every dialog, so that nothing waits for a user.
-class QuietDialogs final : public IDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, unsigned) override { return IDNO; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    void Beep(unsigned) override {}
-    std::optional<std::vector<std::string>> OpenFile(const TFileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SaveFile(const TFileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SelectFolder(const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<TColor> ChooseColor(TColor) override { return std::nullopt; }
-    std::optional<TFont> ChooseFont(const TFont&, bool) override { return std::nullopt; }
-};
 
 using Gen = TWordGen;
 
@@ -97,37 +70,6 @@ double PageBytes(const TCustomCodeEdit& Editor)
     return bytes;
 }
 
-// A folder of the run's own for everything the program writes (settings, recent files), set up
-// before the application object so that Qt sees it too.
-struct TSandbox {
-    std::string Folder;
-
-    TSandbox()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        Folder = pattern + "/";
-        for (const char* name : {"config", "data", "cache", "runtime", "home", "app"}) {
-            std::filesystem::create_directories(Folder + name);
-            ::chmod((Folder + name).c_str(), 0700);
-        }
-        ::setenv("XDG_CONFIG_HOME", (Folder + "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (Folder + "data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (Folder + "cache").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (Folder + "runtime").c_str(), 1);
-        ::setenv("HOME", (Folder + "home").c_str(), 1);
-        AppPaths::SetExeName(Folder + "app/orvane");
-        RegistryStore::UseMemoryStores(true);
-        RegistryStore::ResetStores();
-    }
-    ~TSandbox()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder, ec);
-    }
-};
-
 // The program's window on the system clipboard and fonts as the program has them, with one
 // untitled document holding the page.
 struct TWindow {
@@ -142,10 +84,7 @@ struct TWindow {
         PreviousDialogs = SetDialogsBackend(&Dialogs);
         PreviousClipboard = SetClipboardBackend(&Clipboard);
         QtFontBackend::Install();
-        // The file associations exist, so that the start asks nothing.
-        Registry reg(RegistryRoot::ClassesRoot);
-        reg.OpenKey("\\htmlfile\\shell\\Brisel", true);
-        reg.WriteString("", "Edit with &Orvane");
+        PretendAssociations();
 
         Window = std::make_unique<TfrmEditor>();
         Window->show();
@@ -253,7 +192,7 @@ int main(int argc, char** argv)
     // Offscreen unless a platform is asked for (xcb under Xvfb measures the X11 clipboard).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TSandbox sandbox;
+    TBenchSandbox sandbox;
     QApplication app(argc, argv);
     TWindow window;
     gWindow = &window;

@@ -26,6 +26,7 @@
 #include "platform/TextFormat.h"
 
 class CodeEditWidget;
+class ProfileFile;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -252,7 +253,8 @@ public:
     void BuildUserPalette();
     // Removes the user pages and their pictures (picture 0 stays).
     void ClearUserPalette();
-    void AddUserPaletteButtons(QWidget* Page, const std::string& Section);
+    // The buttons of one page, from the palette file the pages were read from.
+    void AddUserPaletteButtons(QWidget* Page, const std::string& Section, const ProfileFile& File);
     // A user button clicked: its code goes into the current document after the selection.
     void tbtnVCLClick(QAction* Sender);
     // The user palette's pictures: 0 for a button without a usable icon, then one per button
