@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -339,6 +340,34 @@ namespace {
 void ReadRegularFile(const std::string& FileName, const std::function<void(uint64_t)>& Begin,
                      const std::function<void(std::string_view)>& Piece)
 {
+    TFileReader reader(FileName);
+    const uint64_t room = AvailableMemory();
+    if (reader.Size() > room)
+        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+    uint64_t total = 0;
+    try {
+        if (Begin)
+            Begin(reader.Size());
+        char buffer[65536];
+        for (;;) {
+            const size_t n = reader.Read(buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            // A file that keeps growing while it is read (a log being written) is no different.
+            total += n;
+            if (total > room)
+                throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+            Piece(std::string_view(buffer, n));
+        }
+    } catch (const std::bad_alloc&) {
+        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+    }
+}
+
+}  // namespace
+
+TFileReader::TFileReader(const std::string& FileName) : FFileName(FileName)
+{
     const auto cannotOpen = [&FileName](const std::string& reason) {
         return EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
     };
@@ -359,35 +388,42 @@ void ReadRegularFile(const std::string& FileName, const std::function<void(uint6
         throw cannotOpen(Reason(errno));
     if (!S_ISREG(st.st_mode))
         throw cannotOpen(S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode));
-    const uint64_t room = AvailableMemory();
-    if (static_cast<uint64_t>(st.st_size) > room)
-        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
-    uint64_t total = 0;
-    try {
-        if (Begin)
-            Begin(static_cast<uint64_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EInOutError("Cannot read file \"" + FileName + "\". " + Reason(errno));
-            }
-            if (n == 0)
-                break;
-            // A file that keeps growing while it is read (a log being written) is no different.
-            total += static_cast<uint64_t>(n);
-            if (total > room)
-                throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
-            Piece(std::string_view(buffer, static_cast<size_t>(n)));
-        }
-    } catch (const std::bad_alloc&) {
-        throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
+    FSize = static_cast<uint64_t>(st.st_size);
+    FFd = fd;
+    closer.fd = -1;
+}
+
+TFileReader::~TFileReader()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+size_t TFileReader::Read(char* Buffer, size_t Count)
+{
+    for (;;) {
+        const ssize_t n = ::read(FFd, Buffer, Count);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw EInOutError("Cannot read file \"" + FFileName + "\". " + Reason(errno));
     }
 }
 
-}  // namespace
+std::string ReadFileHead(const std::string& FileName, size_t MaxBytes)
+{
+    TFileReader reader(FileName);
+    std::string data(static_cast<size_t>(std::min<uint64_t>(reader.Size(), MaxBytes)), '\0');
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t n = reader.Read(data.data() + at, data.size() - at);
+        if (n == 0)
+            break;
+        at += n;
+    }
+    data.resize(at);
+    return data;
+}
 
 void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece)
 {
