@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "platform/qt/QtShellTypeInfo.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowThread.h"
+#include "support/TestEnvironment.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -87,31 +89,6 @@ std::string ProbeEntry(const std::string& Folder, const std::string& Marker)
            "MimeType=text/html;text/plain;\n";
 }
 
-// Sets environment variables for the life of the object.
-class TEnvironment {
-public:
-    void Set(const char* Name, const char* Value)
-    {
-        const char* old = std::getenv(Name);
-        FSaved.emplace_back(Name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (Value)
-            ::setenv(Name, Value, 1);
-        else
-            ::unsetenv(Name);
-    }
-    ~TEnvironment()
-    {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
 
 // Collects the status tips that reach a window, as the main window's status bar shows them.
 class TipRecorder : public QWidget {
@@ -227,13 +204,23 @@ TEST(QtShellDesktop, OpenRunsXdgOpenWithTheSandboxEntry)
                              "MATE_DESKTOP_SESSION_ID", "XDG_DATA_DIRS", "BROWSER"})
         env.Set(name, nullptr);
 
+    // The opener's outcome, however long it takes on a busy machine: given at once, or once the
+    // opener still at work when Open returned has ended.
+    QtWindowThread poster;
+    IWindowThread* previous = SetWindowThreadBackend(&poster);
     QtShellDesktop desktop;
-    std::string error;
-    ASSERT_TRUE(desktop.Open(page, error)) << error;
+    const auto outcome = [&desktop](const std::string& Path) {
+        std::string error;
+        auto ended = std::make_shared<std::optional<std::string>>();
+        const TOpenState state = desktop.Open(Path, error, [ended](const std::string& E) { *ended = E; });
+        if (state == TOpenState::osPending)
+            return Eventually([&] { return ended->has_value(); }, 240000) ? **ended : std::string("<never ended>");
+        return state == TOpenState::osOpened ? std::string() : error;
+    };
+    EXPECT_EQ(outcome(page), "");
     EXPECT_TRUE(Eventually([&] { return ReadAll(marker) == page; }, 10000)) << ReadAll(marker);
-
-    EXPECT_FALSE(desktop.Open(Sandbox() + "/home/missing.html", error));
-    EXPECT_EQ(error, "The file does not exist.");
+    EXPECT_EQ(outcome(Sandbox() + "/home/missing.html"), "The file does not exist.");
+    SetWindowThreadBackend(previous);
 }
 
 // Open With: the applications GIO offers for a type, and launching one.
