@@ -366,31 +366,48 @@ void ReadRegularFile(const std::string& FileName, const std::function<void(uint6
 
 }  // namespace
 
-TFileReader::TFileReader(const std::string& FileName) : FFileName(FileName)
+namespace {
+
+// A regular file opened for reading, or -1 with Why saying why not.
+int OpenRegularFile(const std::string& FileName, std::string& Why)
 {
-    const auto cannotOpen = [&FileName](const std::string& reason) {
-        return EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
-    };
     // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
     struct stat st {};
-    if (::stat(FileName.c_str(), &st) != 0)
-        throw cannotOpen(Reason(errno));
-    if (S_ISDIR(st.st_mode))
-        throw cannotOpen(Reason(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw cannotOpen(NotRegularReason(st.st_mode));
+    if (::stat(FileName.c_str(), &st) != 0) {
+        Why = Reason(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
+        return -1;
+    }
     // Without blocking, in case the name was given to a pipe in the meantime.
     const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw cannotOpen(Reason(errno));
-    FdCloser closer{fd};
+    if (fd < 0) {
+        Why = Reason(errno);
+        return -1;
+    }
     if (::fstat(fd, &st) != 0)
-        throw cannotOpen(Reason(errno));
-    if (!S_ISREG(st.st_mode))
-        throw cannotOpen(S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode));
+        Why = Reason(errno);
+    else if (!S_ISREG(st.st_mode))
+        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+TFileReader::TFileReader(const std::string& FileName) : FFileName(FileName)
+{
+    std::string reason;
+    FFd = OpenRegularFile(FileName, reason);
+    if (FFd < 0)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
+    struct stat st {};
+    ::fstat(FFd, &st);
     FSize = static_cast<uint64_t>(st.st_size);
-    FFd = fd;
-    closer.fd = -1;
 }
 
 TFileReader::~TFileReader()
@@ -408,6 +425,26 @@ size_t TFileReader::Read(char* Buffer, size_t Count)
         if (errno != EINTR)
             throw EInOutError("Cannot read file \"" + FFileName + "\". " + Reason(errno));
     }
+}
+
+std::string UnreadableReason(const std::string& FileName)
+{
+    // A link to nothing is no file: a write makes the file it names.
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
+    std::string reason;
+    const int fd = OpenRegularFile(FileName, reason);
+    if (fd < 0)
+        return reason;
+    char byte;
+    ssize_t n;
+    while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
+        reason = Reason(errno);
+    ::close(fd);
+    return reason;
 }
 
 std::string ReadFileHead(const std::string& FileName, size_t MaxBytes)

@@ -54,6 +54,10 @@ private:
     uint64_t FSize = 0;
 };
 
+// Why a file that exists cannot be read as ReadFileBytes reads it ("Is a directory", "Permission
+// denied"); empty when it can, and when there is no such file.
+std::string UnreadableReason(const std::string& FileName);
+
 // At most the first MaxBytes of the file, read without going further; raises as ReadFileBytes.
 std::string ReadFileHead(const std::string& FileName, size_t MaxBytes);
 

@@ -52,6 +52,8 @@ public:
     // Writes the pending changes; raises EFCreateError when the file cannot be replaced.
     void UpdateFile();
     bool Modified() const { return FModified; }
+    // The file exists but could not be read: it reads as empty, and UpdateFile refuses to replace it.
+    bool Unreadable() const { return FUnreadable; }
 
 private:
     // Where each section and key is, so that a look-up costs the same in a file of 100,000 keys

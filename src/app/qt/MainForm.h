@@ -27,6 +27,7 @@
 
 class CodeEditWidget;
 class ProfileFile;
+class TStrings;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -148,6 +149,9 @@ public:
 
     // ---- handlers bound by the form ------------------------------------------------------------
     void FormCreate();
+    // Names in the messages window each of the program's own files that exists but cannot be
+    // read; LastProject is the project the start loads (empty for none).
+    void ReportUnreadableOwnFiles(const std::string& LastProject);
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -202,6 +206,8 @@ public:
     // Works out which items of the Macros menu may act; run when the menu opens and whenever a
     // document or the macro's state changes, so that the items' shortcuts act only when allowed.
     void Macros1Click();
+    // The macro Record records into: "default" beside the executable.
+    std::string DefaultMacroName() const;
     void Record1Click();
     void Playback1Click();
     void SaveMacroAsClick();
@@ -368,6 +374,8 @@ private:
     void ConnectPalette();
     // The template of new documents, when there is one.
     std::string TemplateFileName() const;
+    // The template's text into a new document's lines, when there is a template that can be read.
+    void LoadTemplate(TStrings& Lines) const;
     // Opens the files other instances handed over, in the order they came.
     void OpenHandedOverFiles();
 

@@ -165,6 +165,18 @@ void TfrmEditor::ActivateDocumentTab(const std::string& FileName)
 
 std::string TfrmEditor::TemplateFileName() const { return ChangeFileExt(AppPaths::ExeName(), ".htt"); }
 
+void TfrmEditor::LoadTemplate(TStrings& Lines) const
+{
+    if (!FileExists(TemplateFileName()))
+        return;
+    try {
+        Lines.LoadFromFile(TemplateFileName());
+    } catch (const EInOutError&) {
+        // A template that cannot be read was named at start: the new document starts empty
+        // rather than not at all.
+    }
+}
+
 void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
 {
     // A document's path is absolute: it must name the same file whatever the current folder.
@@ -215,8 +227,7 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
             ui->pgctlEditor->setTabText(index,
                                         FileNameToQString(FileName + std::to_string(FUntitledCounter) + ".html"));
             ++FUntitledCounter;
-            if (FileExists(TemplateFileName()))
-                editor.Lines().LoadFromFile(TemplateFileName());
+            LoadTemplate(editor.Lines());
         } else {
             // Relative names typed in a document (Ctrl+Enter) are taken from the last opened
             // file's folder.
@@ -482,8 +493,7 @@ void TfrmEditor::ResetToUntitled()
     ui->pgctlEditor->setTabToolTip(index, QString());
     ++FUntitledCounter;
     SetDocumentImage(index, DocumentImageIndex);
-    if (FileExists(TemplateFileName()))
-        editor->Lines().LoadFromFile(TemplateFileName());
+    LoadTemplate(editor->Lines());
     UpdateModifiedPanel();
 }
 
