@@ -73,6 +73,9 @@ TfrmEditor::TfrmEditor(QWidget* Parent)
 TfrmEditor::~TfrmEditor()
 {
     FMessageServer.reset();
+    // Cancelled reads still at work end at their next piece or line.
+    for (auto& read : FCancelledReads)
+        read.first.join();
     if (tmrUpdate)
         tmrUpdate->stop();
     // The editors use the shared highlighters and the completion popup, which go with this object's
@@ -318,9 +321,14 @@ void TfrmEditor::showEvent(QShowEvent* E)
 
 void TfrmEditor::FormShow()
 {
-    // An argument that cannot be opened stops the ones after it.
-    for (int i = 1; i <= ParamCount(); ++i)
-        OpenFileByName(ParamStr(i));
+    // An argument that cannot be opened stops the ones after it; one whose opening the user
+    // cancelled does not.
+    for (int i = 1; i <= ParamCount(); ++i) {
+        try {
+            OpenFileByName(ParamStr(i));
+        } catch (const EAbort&) {
+        }
+    }
 }
 
 bool TfrmEditor::FormCloseQuery()
@@ -348,6 +356,12 @@ void TfrmEditor::FormClose()
 
 void TfrmEditor::closeEvent(QCloseEvent* E)
 {
+    // A document's file is being read, behind its progress window: that is to be finished or
+    // cancelled first.
+    if (FDocumentReads > 0) {
+        E->ignore();
+        return;
+    }
     bool canClose = false;
     Guard([&] { canClose = FormCloseQuery(); });
     if (!canClose) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "MessagesForm.h"
@@ -35,6 +37,9 @@ class QMenu;
 class QTimer;
 class QtMRUMenu;
 class QTreeWidgetItem;
+struct TBackgroundRead;
+struct TDocumentText;
+struct TLoadOptions;
 class TCodeCompletionProposal;
 class TpyxSystemComboBox;
 class TpyxSystemListView;
@@ -94,6 +99,10 @@ public:
     // highlighter. When a save would write other bytes than the file holds, the document is
     // marked modified and the messages window says what changed.
     void LoadFileIntoEditor(const std::string& FileName);
+    // The text of a file to be opened as a document, through the load pipeline: a small file is
+    // read at once, a large one away from the window thread with a progress window whose Cancel
+    // ends the opening (EAbort). A file larger than a document holds is refused at once.
+    std::shared_ptr<TDocumentText> ReadDocumentFile(const std::string& FileName, const TLoadOptions& Options);
     // False when the user cancelled, or the document could not be saved.
     bool CloseCurrentDocument();
     bool CloseAllDocuments();
@@ -401,6 +410,11 @@ private:
     int FUntitledCounter = 0;
     bool FInspectorViewsCreated = false;
     bool FShown = false;
+    // Large files being read for documents (their progress window is open), and the reads that
+    // were cancelled while the thread reading was busy: each ends on its own and is waited for
+    // before this window goes.
+    int FDocumentReads = 0;
+    std::vector<std::pair<std::thread, std::shared_ptr<TBackgroundRead>>> FCancelledReads;
 
     // The colour combo and the tag dialogs.
     void ConnectTagDialogs();

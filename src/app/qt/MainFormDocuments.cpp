@@ -12,6 +12,7 @@
 
 #include "MainForm.h"
 #include "MainFormImages.h"
+#include "app/DocumentRead.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
 #include "app/PrettyHTML.h"
@@ -261,20 +262,13 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     if (!editor)
         return;
     const TLoadOptions options = ReadLoadOptions(FPrettyHtmlOptions);
-    std::string bytes;
-    TTextFormat format;
-    TLoadReport report;
+    const std::shared_ptr<TDocumentText> text = ReadDocumentFile(FileName, options);
+    const std::string& bytes = text->Bytes;
+    const TTextFormat format = text->Format;
+    TLoadReport report = text->Report;
     {
         const THourGlass hourGlass;
-        bytes = ReadFileBytes(FileName);
-        format = DetectTextFormat(bytes);
-        TStringList lines;
-        lines.SetText(bytes);
-        report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
-            FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
-            FStatusPanels[0]->repaint();
-        });
-        editor->Lines().Assign(std::move(lines));
+        editor->Lines().Assign(std::move(text->Lines));
     }
     SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
     if (IsSnippetFile(FileName)) {
@@ -364,6 +358,9 @@ void TfrmEditor::OpenFileByName(const std::string& FileName)
 
 void TfrmEditor::OpenHandedOverFiles()
 {
+    // Not while a large file is being read: they are opened once it is done.
+    if (FDocumentReads > 0)
+        return;
     FHandOvers.OpenWaiting([this](const std::string& FileName) { Guard([&] { OpenFileByName(FileName); }); });
 }
 
