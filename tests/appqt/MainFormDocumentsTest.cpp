@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -378,9 +379,9 @@ protected:
 
 }  // namespace
 
-// A large file is read behind a progress window that names it: meanwhile the window answers, is
-// not closed under the reading, and opens a file handed over by another instance only once the
-// reading is done.
+// A large file is read behind a progress window that names it: meanwhile the window answers, and
+// a file handed over by another instance and a close wait until the reading is done (the window
+// is not closed under it).
 TEST_F(LargeFiles, AreReadBehindAProgressWindow)
 {
     const std::string first = Page("first.html");
@@ -408,10 +409,16 @@ TEST_F(LargeFiles, AreReadBehindAProgressWindow)
     EXPECT_EQ(W().DocumentEditor(1)->Editor().Lines().Count(), 100);
     EXPECT_EQ(W().DocumentEditor(1)->Editor().Lines()[0], "<p>line 0</p>");
     EXPECT_TRUE(W().DocumentEditor(1)->Editor().Modified());  // the tags' case changed
-    QApplication::processEvents();
-    ASSERT_EQ(W().DocumentCount(), 3);
-    EXPECT_EQ(W().DocumentPath(2), handed);
     EXPECT_TRUE(W().isVisible());
+    // The large page was changed on opening: closing asks about it.
+    Dialogs.MessageAnswers.push_back(IDNO);
+    QApplication::processEvents();
+    EXPECT_FALSE(W().isVisible());
+    std::vector<std::string> closed = W().MRUFileList().Items().ToVector();
+    std::sort(closed.begin(), closed.end());
+    std::vector<std::string> want{first, large, handed};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(closed, want);
 }
 
 // Cancel ends the opening without a tab or a message; on the command line, the files after the

@@ -356,9 +356,10 @@ void TfrmEditor::FormClose()
 
 void TfrmEditor::closeEvent(QCloseEvent* E)
 {
-    // A document's file is being read, behind its progress window: that is to be finished or
-    // cancelled first.
+    // A document's file is being read, behind its progress window: the window closes once that
+    // is finished or cancelled.
     if (FDocumentReads > 0) {
+        FCloseAfterReads = true;
         E->ignore();
         return;
     }

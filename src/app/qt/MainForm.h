@@ -414,6 +414,7 @@ private:
     // were cancelled while the thread reading was busy: each ends on its own and is waited for
     // before this window goes.
     int FDocumentReads = 0;
+    bool FCloseAfterReads = false;  // the window was asked to close meanwhile
     std::vector<std::pair<std::thread, std::shared_ptr<TBackgroundRead>>> FCancelledReads;
 
     // The colour combo and the tag dialogs.

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "MainForm.h"
 #include "app/DocumentRead.h"
@@ -133,7 +134,13 @@ std::shared_ptr<TDocumentText> TfrmEditor::ReadDocumentFile(const std::string& F
         loop.exec();
     }
     --FDocumentReads;
-    QTimer::singleShot(0, this, [this] { OpenHandedOverFiles(); });
+    // What waited for the reading comes once this document is set up: first the files handed
+    // over, then a close asked for meanwhile.
+    QTimer::singleShot(0, this, [this] {
+        OpenHandedOverFiles();
+        if (FDocumentReads == 0 && std::exchange(FCloseAfterReads, false))
+            close();
+    });
 
     if (cancelled && !read->Done) {
         // The thread stops at its next piece or line; it is not waited for here.
