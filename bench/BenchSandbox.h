@@ -12,6 +12,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 
 // What the benchmarks that run the program's main window share: a folder of the run's own for
@@ -68,3 +69,11 @@ struct TSandbox {
     TSandbox(const TSandbox&) = delete;
     TSandbox& operator=(const TSandbox&) = delete;
 };
+
+// The file associations exist, so that a start asks nothing.
+inline void PretendAssociations()
+{
+    Registry reg(RegistryRoot::ClassesRoot);
+    reg.OpenKey("\\htmlfile\\shell\\Brisel", true);
+    reg.WriteString("", "Edit with &Orvane");
+}

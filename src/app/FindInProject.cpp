@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 
 #include "Project.h"
@@ -21,11 +22,11 @@ const std::array<unsigned char, 256>& UpperTable()
     return table;
 }
 
-void FoldToUpper(std::string& Text)
+void FoldToUpper(std::string& Text, size_t From = 0)
 {
     const std::array<unsigned char, 256>& table = UpperTable();
-    for (char& c : Text)
-        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    for (size_t i = From; i < Text.size(); ++i)
+        Text[i] = static_cast<char>(table[static_cast<unsigned char>(Text[i])]);
 }
 
 bool HoldsLineEnd(std::string_view Text) { return Text.find_first_of("\r\n") != std::string_view::npos; }
@@ -92,16 +93,17 @@ bool TProjectSearch::OpenNextPage()
             ++FNextPage;
             continue;
         }
-        // Read before anything moves on, so that a failure leaves the search where it was.
-        std::string text = ReadFileBytes(page);
+        // Opened before anything moves on, so that a failure leaves the search where it was.
+        auto reader = std::make_unique<TFileReader>(page);
         ++FNextPage;
-        FText = std::move(text);
-        if (!FCaseSensitive)
-            FoldToUpper(FText);
+        FReader = std::move(reader);
+        FSize = static_cast<size_t>(FReader->Size());
         FCurrentFile = page;
         ++FFileNumber;
         FPos = 0;
         FCount = 0;
+        FLineCounted = false;
+        FTail.clear();
         FOpen = true;
         return true;
     }
@@ -113,8 +115,8 @@ void TProjectSearch::FinishPage()
     if (FCount > 0)
         FResults.push_back({FCurrentFile, FCount});
     FOpen = false;
-    FText.clear();
-    FText.shrink_to_fit();
+    FReader.reset();
+    FTail.clear();
 }
 
 void TProjectSearch::Stop()
@@ -122,6 +124,51 @@ void TProjectSearch::Stop()
     if (FOpen)
         FinishPage();
     FDone = true;
+}
+
+void TProjectSearch::CountPiece(std::string_view Piece)
+{
+    // The text holds no line end: a match lies within one line, and may only have begun in the
+    // tail of the last piece (which is folded already).
+    std::string text = FTail;
+    text.append(Piece);
+    if (!FCaseSensitive)
+        FoldToUpper(text, FTail.size());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (FLineCounted) {
+        // The line going on from the last piece counts once, and has.
+        const char* lineEnd = NextLineEnd(p, end);
+        if (lineEnd == end)
+            return;
+        FLineCounted = false;
+        p = lineEnd + 1;
+    }
+    while (static_cast<size_t>(end - p) >= FWhat.size()) {
+        const auto* m = static_cast<const char*>(memmem(p, static_cast<size_t>(end - p), FWhat.data(), FWhat.size()));
+        if (!m)
+            break;
+        ++FCount;
+        const char* lineEnd = NextLineEnd(m + FWhat.size(), end);
+        if (lineEnd == end) {
+            FLineCounted = true;
+            break;
+        }
+        p = lineEnd + 1;
+    }
+    FTail.clear();
+    if (FLineCounted)
+        return;
+    // The last bytes of the line this piece ends in, fewer than the text's: where a match that the
+    // next piece completes would begin.
+    const size_t keep = std::min(FWhat.size() - 1, static_cast<size_t>(end - p));
+    const char* from = end - keep;
+    for (const char* q = end; q > from; --q)
+        if (q[-1] == '\r' || q[-1] == '\n') {
+            from = q;
+            break;
+        }
+    FTail.assign(from, end);
 }
 
 bool TProjectSearch::Step(size_t Budget)
@@ -132,26 +179,28 @@ bool TProjectSearch::Step(size_t Budget)
         FDone = true;
         return false;
     }
-    const size_t size = FText.size();
     if (FWhat.empty() || HoldsLineEnd(FWhat)) {
-        FPos = size;
+        // No line can hold it: nothing of the page needs reading.
+        FPos = FSize;
     } else {
-        // Whole lines: up to the budget, then to the end of the line it ends in.
-        size_t stop = std::min(size, FPos + std::max<size_t>(Budget, 1));
-        if (stop < size) {
-            const char* data = FText.data();
-            const char* e = NextLineEnd(data + stop - 1, data + size);
-            stop = static_cast<size_t>(e - data);
-            if (stop < size) {
-                ++stop;
-                if (data[stop - 1] == '\r' && stop < size && data[stop] == '\n')
-                    ++stop;
-            }
+        // Never beyond the size the page had when it was opened: a page that keeps growing (a log
+        // being written) must not keep the search going.
+        const size_t want = std::min(std::max<size_t>(Budget, 1), FSize - FPos);
+        std::string piece(want, '\0');
+        size_t got = 0;
+        while (got < want) {
+            const size_t n = FReader->Read(piece.data() + got, want - got);
+            if (n == 0)
+                break;
+            got += n;
         }
-        FCount += CountIn(std::string_view(FText).substr(FPos, stop - FPos), FWhat);
-        FPos = stop;
+        piece.resize(got);
+        CountPiece(piece);
+        FPos += got;
+        if (got < want)
+            FPos = FSize;  // the page is shorter now than when it was opened
     }
-    if (FPos >= size)
+    if (FPos >= FSize)
         FinishPage();
     return true;
 }

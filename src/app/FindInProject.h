@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileSystem.h"
 
 // Find in project: for every page of a project, how many of its lines hold a text.
 
@@ -20,9 +23,10 @@ struct TFindInProjectResult {
 };
 
 // A search over the pages of a project, done in steps so that the window that runs it stays
-// responsive and can stop it between steps: each step reads a page's next lines, up to a budget
-// of bytes (whole lines, at least one). Pages that do not exist, and entries that are not a full
-// path, are skipped.
+// responsive and can stop it between steps: each step reads at most a budget of a page's next
+// bytes, also in the middle of a line, so that a page of one huge line is stopped as promptly as
+// any other. Pages are read as the steps go, never whole. Pages that do not exist, and entries
+// that are not a full path, are skipped.
 class TProjectSearch {
 public:
     TProjectSearch(std::vector<std::string> Pages, std::string What, bool CaseSensitive);
@@ -31,7 +35,7 @@ public:
     // read raises EFOpenError, and the search stays where it was.
     bool Step(size_t Budget);
     bool Done() const { return FDone; }
-    // Ends the search now: the page being searched is listed when the lines read so far hold the
+    // Ends the search now: the page being searched is listed when the part read so far holds the
     // text.
     void Stop();
 
@@ -41,7 +45,7 @@ public:
     // Counts the pages begun, so that a caller sees when a new one started.
     int FileNumber() const { return FFileNumber; }
     size_t Position() const { return FPos; }
-    size_t Size() const { return FText.size(); }
+    size_t Size() const { return FSize; }
 
     // The pages searched so far that hold the text, in project order.
     const std::vector<TFindInProjectResult>& Results() const { return FResults; }
@@ -49,6 +53,8 @@ public:
 private:
     bool OpenNextPage();
     void FinishPage();
+    // Counts the lines that Piece, the page's next bytes, completes or goes on with.
+    void CountPiece(std::string_view Piece);
 
     std::vector<std::string> FPages;
     std::string FWhat;
@@ -59,8 +65,13 @@ private:
 
     std::string FCurrentFile;
     int FFileNumber = 0;
-    std::string FText;  // upper-cased unless the search is case-sensitive
+    std::unique_ptr<TFileReader> FReader;
+    size_t FSize = 0;
     size_t FPos = 0;
     int FCount = 0;
+    // The line the last piece ended in: whether it holds the text already, and otherwise its last
+    // bytes (fewer than the text's), where a match may begin that the next piece completes.
+    bool FLineCounted = false;
+    std::string FTail;
     std::vector<TFindInProjectResult> FResults;
 };

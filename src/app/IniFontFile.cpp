@@ -51,7 +51,7 @@ bool TINIFontFile::TextToFont(std::string_view Text, TFont& Font)
         return false;
     f.SetColor(c);
     int32_t points;
-    if (!field(size) || !TryStrToInt(size, points))
+    if (!field(size) || !TryStrToInt(size, points) || points < MinFontPoints || points > MaxFontPoints)
         return false;
     f.SetSize(points);
     if (!field(pitch))

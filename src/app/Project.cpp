@@ -144,7 +144,7 @@ int TProjectLists::SortedInsertIndex(const std::string& Caption) const
 
 int TProjectLists::AddProjectFile(const std::string& FileName)
 {
-    if (IndexOfProjectFile(FileName) >= 0)
+    if (!FFilePaths.insert(FileName).second)
         return -1;
     TProjectRow row = MakeProjectRow(FileName);
     const int index = FSorted ? SortedInsertIndex(row.Caption) : static_cast<int>(FFiles.size());
@@ -154,7 +154,7 @@ int TProjectLists::AddProjectFile(const std::string& FileName)
 
 int TProjectLists::AddBaggageFile(const std::string& FileName, char Type)
 {
-    if (IndexOfBaggageFile(FileName) >= 0)
+    if (!FBaggagePaths.insert(FileName).second)
         return -1;
     TBaggageRow row = MakeBaggageRow(FileName, Type);
     const auto before = [](const std::string& c, const TBaggageRow& r) { return CaptionLess(c, r.Caption); };
@@ -166,14 +166,18 @@ int TProjectLists::AddBaggageFile(const std::string& FileName, char Type)
 
 void TProjectLists::DeleteProjectFile(int Index)
 {
-    if (Index >= 0 && Index < static_cast<int>(FFiles.size()))
+    if (Index >= 0 && Index < static_cast<int>(FFiles.size())) {
+        FFilePaths.erase(FFiles[Index].Path());
         FFiles.erase(FFiles.begin() + Index);
+    }
 }
 
 void TProjectLists::DeleteBaggageFile(int Index)
 {
-    if (Index >= 0 && Index < static_cast<int>(FBaggage.size()))
+    if (Index >= 0 && Index < static_cast<int>(FBaggage.size())) {
+        FBaggagePaths.erase(FBaggage[Index].Path());
         FBaggage.erase(FBaggage.begin() + Index);
+    }
 }
 
 int TProjectLists::RenameBaggageFile(int Index, const std::string& Caption)
@@ -200,13 +204,26 @@ void TProjectLists::ExchangeProjectFiles(int A, int B)
         std::swap(FFiles[A], FFiles[B]);
 }
 
-void TProjectLists::ClearProjectFiles() { FFiles.clear(); }
+void TProjectLists::ClearProjectFiles()
+{
+    FFiles.clear();
+    FFilePaths.clear();
+}
 
-void TProjectLists::ClearBaggage() { FBaggage.clear(); }
+void TProjectLists::ClearBaggage()
+{
+    FBaggage.clear();
+    FBaggagePaths.clear();
+}
 
 void TProjectLists::RemoveScannedBaggage()
 {
-    std::erase_if(FBaggage, [](const TBaggageRow& r) { return r.Type == BaggageScanned; });
+    std::erase_if(FBaggage, [this](const TBaggageRow& r) {
+        if (r.Type != BaggageScanned)
+            return false;
+        FBaggagePaths.erase(r.Path());
+        return true;
+    });
 }
 
 void TProjectLists::SetSorted(bool Value)
@@ -217,16 +234,26 @@ void TProjectLists::SetSorted(bool Value)
                          [](const TProjectRow& a, const TProjectRow& b) { return CaptionLess(a.Caption, b.Caption); });
 }
 
+void TProjectLists::SortBaggage()
+{
+    // Stable: rows of equal captions keep the order they came in, as when each went to its place.
+    std::stable_sort(FBaggage.begin(), FBaggage.end(),
+                     [](const TBaggageRow& a, const TBaggageRow& b) { return CaptionLess(a.Caption, b.Caption); });
+}
+
 void TProjectLists::Assign(const TProjectFileData& Data)
 {
-    FFiles.clear();
-    FBaggage.clear();
-    // Listed in the file's order first, so that an unsorted project keeps it.
+    ClearProjectFiles();
+    ClearBaggage();
+    // Listed in the file's order first, so that an unsorted project keeps it; then each list is
+    // sorted once, rather than each row put in its place among all the others.
     FSorted = false;
     for (const std::string& page : Data.Pages)
         AddProjectFile(page);
     for (const TBaggageEntry& entry : Data.Baggage)
-        AddBaggageFile(entry.FileName, entry.Type);
+        if (FBaggagePaths.insert(entry.FileName).second)
+            FBaggage.push_back(MakeBaggageRow(entry.FileName, entry.Type));
+    SortBaggage();
     SetSorted(Data.Sorted);
 }
 

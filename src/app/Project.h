@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Projects: a named list of pages and of the files those pages use (the baggage), kept in a
@@ -115,8 +116,13 @@ public:
 
 private:
     int SortedInsertIndex(const std::string& Caption) const;
+    void SortBaggage();
 
     std::vector<TProjectRow> FFiles;
     std::vector<TBaggageRow> FBaggage;
+    // The paths of each list's rows, so that the test for a path listed already does not go
+    // over every row: a project of 100,000 pages loads in proportion to its size.
+    std::unordered_set<std::string> FFilePaths;
+    std::unordered_set<std::string> FBaggagePaths;
     bool FSorted = true;
 };

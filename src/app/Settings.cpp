@@ -52,6 +52,20 @@ std::string SettingsLocationNotice()
            ExtractFilePath(copy) + "\".";
 }
 
+std::vector<std::string> DescribeUnreadableFiles(const std::vector<TOwnFile>& Files)
+{
+    std::vector<std::string> messages;
+    for (const TOwnFile& file : Files) {
+        std::string reason = UnreadableReason(file.FileName);
+        if (reason.empty())
+            continue;
+        if (reason.back() != '.')
+            reason += '.';
+        messages.push_back(file.Kind + " \"" + file.FileName + "\" cannot be read: " + reason + " " + file.Consequence);
+    }
+    return messages;
+}
+
 namespace {
 template <typename Setting>
 auto ReadOne(const Setting& setting)

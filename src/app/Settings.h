@@ -83,6 +83,18 @@ inline constexpr const char* SLastUsedProjectFileNameKey = "FileName";
 // there is one) and the text that tells the user so is returned; otherwise the text is empty.
 std::string SettingsLocationNotice();
 
+// One of the program's own files (settings, palette, last project, schemes, macros, template), as
+// the start checks it.
+struct TOwnFile {
+    std::string Kind;         // "The settings file"
+    std::string FileName;     // where it is read from
+    std::string Consequence;  // what the program does without it
+};
+// One message per file that exists but cannot be read (a folder or a named pipe in its place, no
+// permission), naming it with the reason and what the program does about it; nothing for a file
+// that is missing or can be read.
+std::vector<std::string> DescribeUnreadableFiles(const std::vector<TOwnFile>& Files);
+
 // Readers of single keys, each with the default of its key.
 bool ReadUnPrettyHTMLOnSave();
 bool ReadShowOpenedMsg();

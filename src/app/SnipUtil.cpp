@@ -53,26 +53,30 @@ std::string GetBodyTag(const std::string& FileName)
 std::string GetTitleText(const std::string& FileName)
 {
     THourGlass busy;
-    TStringList lines;
+    std::string head;
     try {
-        lines.LoadFromFile(FileName);
+        head = ReadFileHead(FileName, TitleScanBytes);
     } catch (const Exception&) {
         return {};
     }
+    constexpr std::string_view open = "<TITLE>", close = "</TITLE>";
     std::string result;
     bool collecting = false;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string line(lines[i]);
+    for (const std::string_view line : TStrings::SplitLines(head)) {
+        // The title so far holds no end tag: one can only end in what this line adds, so the
+        // search starts just before it (a title of many lines is not searched over and over).
+        size_t from = result.size() < close.size() ? 0 : result.size() - (close.size() - 1);
         if (collecting)
             result += line;
-        const size_t at = UpperCase(line).find("<TITLE>");
+        const size_t at = UpperCase(line).find(open);
         if (at != std::string::npos) {
-            result = line.substr(at + 7);
-            collecting = UpperCase(result).find("</TITLE>") == std::string::npos;
+            result = line.substr(at + open.size());
+            from = 0;
+            collecting = true;
         }
-        const size_t close = UpperCase(result).find("</TITLE>");
-        if (close != std::string::npos) {
-            result.resize(close);
+        const size_t end = UpperCase(std::string_view(result).substr(from)).find(close);
+        if (end != std::string::npos) {
+            result.resize(from + end);
             return result;
         }
     }

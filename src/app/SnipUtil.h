@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ bool UpdateGeneratorEnabled();
 // its first ">"; empty when the file has none. Raises EInOutError when the file cannot be read.
 std::string GetBodyTag(const std::string& FileName);
 // The text of the first "<TITLE>" element, joined over lines; empty when there is none or the
-// file cannot be read.
+// file cannot be read. Only the first TitleScanBytes of the file are read: a title stands near the
+// start of a page, and a page of gigabytes must cost no more to list than any other.
+inline constexpr size_t TitleScanBytes = 1024 * 1024;
 std::string GetTitleText(const std::string& FileName);
 // Six upper-case hexadecimal digits RRGGBB, without "#".
 std::string ColorToHtml(TColor Color);

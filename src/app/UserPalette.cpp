@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <map>
+#include <unordered_set>
 
 #include "KivUtils.h"
 #include "platform/AppPaths.h"
@@ -78,12 +79,10 @@ std::vector<std::string> ReadPalettePages(const ProfileFile& File)
     TStringList sections;
     File.ReadSections(sections);
     std::vector<std::string> pages;
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < sections.Count(); ++i) {
         const std::string_view name = sections[i];
-        bool seen = false;
-        for (const std::string& page : pages)
-            seen = seen || AnsiSameText(page, name);
-        if (!seen)
+        if (seen.insert(AnsiLowerCase(name)).second)
             pages.emplace_back(name);
     }
     return pages;

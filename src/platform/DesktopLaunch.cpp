@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "WindowThread.h"
+
 extern char** environ;
 
 namespace {
@@ -35,7 +37,19 @@ std::string OpenerError(int Code)
 
 }  // namespace
 
-bool RunDesktopOpener(const std::string& Path, std::string& Error, int WaitMs)
+namespace {
+
+// The outcome of an opener that has ended with Status: empty when it opened.
+std::string OutcomeOf(int Status)
+{
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+        return {};
+    return WIFEXITED(Status) ? OpenerError(WEXITSTATUS(Status)) : "The desktop's opener was stopped.";
+}
+
+}  // namespace
+
+TOpenState RunDesktopOpener(const std::string& Path, std::string& Error, TOpenEnded Ended, int WaitMs)
 {
     // Not every xdg-open understands "--": a relative path that looks like an option is given a
     // "./" instead, which no option starts with.
@@ -47,33 +61,35 @@ bool RunDesktopOpener(const std::string& Path, std::string& Error, int WaitMs)
     if (spawned != 0) {
         Error = spawned == ENOENT ? "xdg-open was not found: install xdg-utils."
                                   : std::string("xdg-open could not be started: ") + std::strerror(spawned);
-        return false;
+        return TOpenState::osFailed;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                return true;
-            Error = WIFEXITED(status) ? OpenerError(WEXITSTATUS(status)) : "The desktop's opener was stopped.";
-            return false;
+            Error = OutcomeOf(status);
+            return Error.empty() ? TOpenState::osOpened : TOpenState::osFailed;
         }
         if (done < 0 && errno != EINTR) {
             Error = std::string("xdg-open: ") + std::strerror(errno);
-            return false;
+            return TOpenState::osFailed;
         }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // Still running: it runs the application itself. Collect it whenever it ends.
-    std::thread([pid] {
+    // Still running: its outcome is known only when it ends, whenever that is.
+    std::thread([pid, Ended = std::move(Ended)] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t done;
+        while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        const std::string error = done == pid ? OutcomeOf(status) : std::string("xdg-open: ") + std::strerror(errno);
+        if (Ended)
+            WindowThread().Post([Ended, error] { Ended(error); });
     }).detach();
-    return true;
+    return TOpenState::osPending;
 }
 
 std::string QueryDesktopDefault(const std::string& MimeType, int WaitMs)

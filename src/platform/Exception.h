@@ -15,6 +15,12 @@ private:
     std::string FMessage;
 };
 
+// A step the user stopped (a Cancel): it ends quietly, with nothing to report.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Conversion of text to a number or colour failed.
 class EConvertError : public Exception {
 public:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -339,48 +340,24 @@ namespace {
 void ReadRegularFile(const std::string& FileName, const std::function<void(uint64_t)>& Begin,
                      const std::function<void(std::string_view)>& Piece)
 {
-    const auto cannotOpen = [&FileName](const std::string& reason) {
-        return EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
-    };
-    // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
-    struct stat st {};
-    if (::stat(FileName.c_str(), &st) != 0)
-        throw cannotOpen(Reason(errno));
-    if (S_ISDIR(st.st_mode))
-        throw cannotOpen(Reason(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw cannotOpen(NotRegularReason(st.st_mode));
-    // Without blocking, in case the name was given to a pipe in the meantime.
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw cannotOpen(Reason(errno));
-    FdCloser closer{fd};
-    if (::fstat(fd, &st) != 0)
-        throw cannotOpen(Reason(errno));
-    if (!S_ISREG(st.st_mode))
-        throw cannotOpen(S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode));
+    TFileReader reader(FileName);
     const uint64_t room = AvailableMemory();
-    if (static_cast<uint64_t>(st.st_size) > room)
+    if (reader.Size() > room)
         throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
     uint64_t total = 0;
     try {
         if (Begin)
-            Begin(static_cast<uint64_t>(st.st_size));
+            Begin(reader.Size());
         char buffer[65536];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EInOutError("Cannot read file \"" + FileName + "\". " + Reason(errno));
-            }
+            const size_t n = reader.Read(buffer, sizeof buffer);
             if (n == 0)
                 break;
             // A file that keeps growing while it is read (a log being written) is no different.
-            total += static_cast<uint64_t>(n);
+            total += n;
             if (total > room)
                 throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
-            Piece(std::string_view(buffer, static_cast<size_t>(n)));
+            Piece(std::string_view(buffer, n));
         }
     } catch (const std::bad_alloc&) {
         throw ENotEnoughMemory(NotEnoughMemoryMessage(FileName));
@@ -388,6 +365,102 @@ void ReadRegularFile(const std::string& FileName, const std::function<void(uint6
 }
 
 }  // namespace
+
+namespace {
+
+// A regular file opened for reading, or -1 with Why saying why not.
+int OpenRegularFile(const std::string& FileName, std::string& Why)
+{
+    // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) {
+        Why = Reason(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
+        return -1;
+    }
+    // Without blocking, in case the name was given to a pipe in the meantime.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        Why = Reason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0)
+        Why = Reason(errno);
+    else if (!S_ISREG(st.st_mode))
+        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+TFileReader::TFileReader(const std::string& FileName) : FFileName(FileName)
+{
+    std::string reason;
+    FFd = OpenRegularFile(FileName, reason);
+    if (FFd < 0)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
+    struct stat st {};
+    ::fstat(FFd, &st);
+    FSize = static_cast<uint64_t>(st.st_size);
+}
+
+TFileReader::~TFileReader()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+size_t TFileReader::Read(char* Buffer, size_t Count)
+{
+    for (;;) {
+        const ssize_t n = ::read(FFd, Buffer, Count);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw EInOutError("Cannot read file \"" + FFileName + "\". " + Reason(errno));
+    }
+}
+
+std::string UnreadableReason(const std::string& FileName)
+{
+    // A link to nothing is no file: a write makes the file it names.
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
+    std::string reason;
+    const int fd = OpenRegularFile(FileName, reason);
+    if (fd < 0)
+        return reason;
+    char byte;
+    ssize_t n;
+    while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
+        reason = Reason(errno);
+    ::close(fd);
+    return reason;
+}
+
+std::string ReadFileHead(const std::string& FileName, size_t MaxBytes)
+{
+    TFileReader reader(FileName);
+    std::string data(static_cast<size_t>(std::min<uint64_t>(reader.Size(), MaxBytes)), '\0');
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t n = reader.Read(data.data() + at, data.size() - at);
+        if (n == 0)
+            break;
+        at += n;
+    }
+    data.resize(at);
+    return data;
+}
 
 void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece)
 {

@@ -34,6 +34,33 @@ std::string ReadFileBytes(const std::string& FileName);
 // ReadFileBytes does, also when Piece runs out of memory.
 void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece);
 
+// A regular file read from its start in pieces, for readers that take a little at a time or
+// stop early. Opening refuses what ReadFileBytes refuses, with the same messages.
+class TFileReader {
+public:
+    explicit TFileReader(const std::string& FileName);
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    // The file's size when it was opened.
+    uint64_t Size() const { return FSize; }
+    // Up to Count bytes into Buffer; 0 at the end of the file. Raises EInOutError.
+    size_t Read(char* Buffer, size_t Count);
+
+private:
+    std::string FFileName;
+    int FFd = -1;
+    uint64_t FSize = 0;
+};
+
+// Why a file that exists cannot be read as ReadFileBytes reads it ("Is a directory", "Permission
+// denied"); empty when it can, and when there is no such file.
+std::string UnreadableReason(const std::string& FileName);
+
+// At most the first MaxBytes of the file, read without going further; raises as ReadFileBytes.
+std::string ReadFileHead(const std::string& FileName, size_t MaxBytes);
+
 // Replaces FileName with Data. A file the process may not write is refused, and so is anything
 // that is not a regular file. A symbolic link is written through, also when its target does not
 // exist yet (the target is created).

@@ -74,39 +74,58 @@ ProfileFile::~ProfileFile()
     }
 }
 
-std::pair<int, int> ProfileFile::FindSection(std::string_view Section) const
+void ProfileFile::BuildIndex() const
 {
+    FSections.clear();
+    FSectionNames.clear();
     const int n = static_cast<int>(FLines.size());
     for (int i = 0; i < n; ++i) {
         std::string_view name;
-        if (SectionName(FLines[i], name) && AnsiSameText(name, TrimBlanksAndTabs(Section))) {
-            int end = i + 1;
-            std::string_view dummy;
-            while (end < n && !SectionName(FLines[end], dummy))
-                ++end;
-            return {i + 1, end};
+        if (SectionName(FLines[i], name)) {
+            if (!FSections.empty())
+                FSections.back().End = i;
+            FSectionNames.emplace(AnsiLowerCase(name), FSections.size());
+            FSections.push_back({i, n, {}});
+            continue;
         }
+        if (!FSections.empty())
+            IndexEntry(FSections.back(), i);
     }
-    return {-1, -1};
+    FIndexed = true;
 }
 
-int ProfileFile::FindKey(int first, int last, std::string_view Ident) const
+void ProfileFile::IndexEntry(TSection& S, int Line) const
 {
-    const std::string_view ident = TrimBlanksAndTabs(Ident);
-    for (int i = first; i < last; ++i) {
-        std::string_view key, value;
-        if (IsEntry(FLines[i]) && SplitEntry(FLines[i], key, value) && AnsiSameText(key, ident))
-            return i;
-    }
-    return -1;
+    std::string_view key, value;
+    if (IsEntry(FLines[Line]) && SplitEntry(FLines[Line], key, value))
+        S.Keys.emplace(AnsiLowerCase(key), Line);  // the first of equal keys counts
+}
+
+const ProfileFile::TSection* ProfileFile::IndexedSection(std::string_view Section) const
+{
+    if (!FIndexed)
+        BuildIndex();
+    const auto it = FSectionNames.find(AnsiLowerCase(TrimBlanksAndTabs(Section)));
+    return it == FSectionNames.end() ? nullptr : &FSections[it->second];
+}
+
+std::pair<int, int> ProfileFile::FindSection(std::string_view Section) const
+{
+    const TSection* s = IndexedSection(Section);
+    return s ? std::pair<int, int>{s->Header + 1, s->End} : std::pair<int, int>{-1, -1};
+}
+
+int ProfileFile::FindKey(const TSection& S, std::string_view Ident) const
+{
+    const auto it = S.Keys.find(AnsiLowerCase(TrimBlanksAndTabs(Ident)));
+    return it == S.Keys.end() ? -1 : it->second;
 }
 
 std::string ProfileFile::ReadString(std::string_view Section, std::string_view Ident,
                                     std::string_view Default) const
 {
-    const auto [first, last] = FindSection(Section);
-    if (first >= 0) {
-        const int i = FindKey(first, last, Ident);
+    if (const TSection* s = IndexedSection(Section)) {
+        const int i = FindKey(*s, Ident);
         if (i >= 0) {
             std::string_view key, value;
             SplitEntry(FLines[i], key, value);
@@ -131,21 +150,40 @@ bool ProfileFile::ReadBool(std::string_view Section, std::string_view Ident, boo
 void ProfileFile::WriteString(std::string_view Section, std::string_view Ident, std::string_view Value)
 {
     std::string line = std::string(TrimBlanksAndTabs(Ident)) + "=" + std::string(Value);
-    auto [first, last] = FindSection(Section);
-    if (first < 0) {
+    const TSection* s = IndexedSection(Section);
+    if (!s) {
+        // A new section at the end of the file: the index only grows.
+        const int header = static_cast<int>(FLines.size());
         FLines.push_back("[" + std::string(TrimBlanksAndTabs(Section)) + "]");
         FLines.push_back(std::move(line));
-    } else if (const int i = FindKey(first, last, Ident); i >= 0) {
+        if (!FSections.empty())
+            FSections.back().End = header;
+        // Indexed as a reader of the file would see the lines ("]" in a name ends it).
+        std::string_view name;
+        SectionName(FLines[header], name);
+        FSectionNames.emplace(AnsiLowerCase(name), FSections.size());
+        FSections.push_back({header, header + 2, {}});
+        IndexEntry(FSections.back(), header + 1);
+    } else if (const int i = FindKey(*s, Ident); i >= 0) {
         if (FLines[i] == line)
             return;
         FLines[i] = std::move(line);
     } else {
         // After the section's last non-blank line, so blank lines that separate it from the next
         // section stay where they are.
-        int at = last;
+        const int first = s->Header + 1;
+        int at = s->End;
         while (at > first && TrimBlanksAndTabs(FLines[at - 1]).empty())
             --at;
         FLines.insert(FLines.begin() + at, std::move(line));
+        if (s == &FSections.back()) {
+            // Only blank lines follow the new one, and no key lies behind it.
+            TSection& last = FSections.back();
+            ++last.End;
+            IndexEntry(last, at);
+        } else {
+            FIndexed = false;
+        }
     }
     FModified = true;
 }
@@ -160,12 +198,12 @@ void ProfileFile::WriteBool(std::string_view Section, std::string_view Ident, bo
     WriteString(Section, Ident, Value ? "1" : "0");
 }
 
-bool ProfileFile::SectionExists(std::string_view Section) const { return FindSection(Section).first >= 0; }
+bool ProfileFile::SectionExists(std::string_view Section) const { return IndexedSection(Section) != nullptr; }
 
 bool ProfileFile::ValueExists(std::string_view Section, std::string_view Ident) const
 {
-    const auto [first, last] = FindSection(Section);
-    return first >= 0 && FindKey(first, last, Ident) >= 0;
+    const TSection* s = IndexedSection(Section);
+    return s && FindKey(*s, Ident) >= 0;
 }
 
 void ProfileFile::ReadSection(std::string_view Section, TStrings& Strings) const
@@ -220,18 +258,20 @@ void ProfileFile::EraseSection(std::string_view Section)
     if (first < 0)
         return;
     FLines.erase(FLines.begin() + (first - 1), FLines.begin() + last);
+    FIndexed = false;
     FModified = true;
 }
 
 void ProfileFile::DeleteKey(std::string_view Section, std::string_view Ident)
 {
-    const auto [first, last] = FindSection(Section);
-    if (first < 0)
+    const TSection* s = IndexedSection(Section);
+    if (!s)
         return;
-    const int i = FindKey(first, last, Ident);
+    const int i = FindKey(*s, Ident);
     if (i < 0)
         return;
     FLines.erase(FLines.begin() + i);
+    FIndexed = false;
     FModified = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TStrings;
@@ -51,14 +52,35 @@ public:
     // Writes the pending changes; raises EFCreateError when the file cannot be replaced.
     void UpdateFile();
     bool Modified() const { return FModified; }
+    // The file exists but could not be read: it reads as empty, and UpdateFile refuses to replace it.
+    bool Unreadable() const { return FUnreadable; }
 
 private:
+    // Where each section and key is, so that a look-up costs the same in a file of 100,000 keys
+    // as in one of ten: reading every key of such a file one by one stays in proportion to it.
+    struct TSection {
+        int Header;  // the "[Name]" line
+        int End;     // the next section's header, or the line count
+        // The first entry line of each key, by its name in lower case.
+        std::unordered_map<std::string, int> Keys;
+    };
+    // Built on first use and kept by the writers that only add at the end of the file; the others
+    // drop it.
+    void BuildIndex() const;
+    // Adds Line to the section's keys when it is an entry.
+    void IndexEntry(TSection& S, int Line) const;
+    const TSection* IndexedSection(std::string_view Section) const;
+
     // [first line after the header, end) of a section, or {-1, -1} when it does not exist.
     std::pair<int, int> FindSection(std::string_view Section) const;
-    int FindKey(int first, int last, std::string_view Ident) const;
+    // The first entry line of Ident in the section, or -1.
+    int FindKey(const TSection& S, std::string_view Ident) const;
 
     std::string FFileName;
     std::vector<std::string> FLines;
     bool FModified = false;
     bool FUnreadable = false;
+    mutable bool FIndexed = false;
+    mutable std::vector<TSection> FSections;                       // in file order
+    mutable std::unordered_map<std::string, size_t> FSectionNames;  // lower case -> first of the name
 };

@@ -136,8 +136,14 @@ bool OpenAll(const std::vector<TTarget>& Targets)
     bool ok = true;
     for (const TTarget& target : Targets) {
         std::string error;
-        if (!ShellDesktop().Open(target.Item.Path, error)) {
-            ReportError("Cannot open " + Quoted(target.Item.Path) + ": " + error, OpenCaption);
+        const std::string failed = "Cannot open " + Quoted(target.Item.Path) + ": ";
+        // An open still at work is told about when it ends, if it fails then.
+        const TOpenState state = ShellDesktop().Open(target.Item.Path, error, [failed](const std::string& Error) {
+            if (!Error.empty())
+                ReportError(failed + Error, OpenCaption);
+        });
+        if (state == TOpenState::osFailed) {
+            ReportError(failed + error, OpenCaption);
             ok = false;
         }
     }

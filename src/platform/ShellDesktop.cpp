@@ -8,10 +8,10 @@ const char* const NoDesktop = "No desktop is available to do this.";
 
 class TNoDesktop : public IShellDesktop {
 public:
-    bool Open(const std::string&, std::string& Error) override
+    TOpenState Open(const std::string&, std::string& Error, TOpenEnded) override
     {
         Error = NoDesktop;
-        return false;
+        return TOpenState::osFailed;
     }
     std::string MimeType(const std::string&) override { return std::string(); }
     std::vector<TDesktopApplication> ApplicationsFor(const std::string&) override { return {}; }

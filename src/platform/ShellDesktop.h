@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,20 @@ struct TDesktopApplication {
     std::string Name;  // its name, UTF-8, for the menu
 };
 
+// How an open stands when the call returns: done, failed, or still at work (its outcome is not
+// known yet, neither a success nor a failure).
+enum class TOpenState { osOpened, osFailed, osPending };
+// The outcome of an open that was pending, once it has ended: an empty Error when it opened,
+// otherwise why it failed, for the user.
+using TOpenEnded = std::function<void(const std::string& Error)>;
+
 class IShellDesktop {
 public:
     virtual ~IShellDesktop() = default;
     // Opens a file with its application, or a folder in the file manager. On failure Error says
-    // why, for the user.
-    virtual bool Open(const std::string& Path, std::string& Error) = 0;
+    // why, for the user. An open still at work when this returns is pending: Ended, when given,
+    // is called with its outcome on the window thread once it ends.
+    virtual TOpenState Open(const std::string& Path, std::string& Error, TOpenEnded Ended = {}) = 0;
     // The file's type ("text/html"); empty when unknown.
     virtual std::string MimeType(const std::string& Path) = 0;
     // The applications the desktop offers for a type, the default first.

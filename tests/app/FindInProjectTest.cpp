@@ -80,17 +80,17 @@ TEST(FindInProject, PagesWithoutTheTextOrMissingAreNotListed)
     EXPECT_TRUE(SearchAll(none, 4096).empty());
 }
 
-// Stopping between steps keeps the results so far: the page being searched is listed when its
-// lines read so far hold the text.
+// Stopping between steps keeps the results so far: the page being searched is listed when the
+// part read so far holds the text.
 TEST(FindInProject, StoppingKeepsWhatWasFound)
 {
     const std::string a = TestSandbox::WriteFile("a.html", "table\r\nrest\r\ntable\r\n");
     const std::string b = TestSandbox::WriteFile("b.html", "table\r\n");
     TProjectSearch search({a, b}, "table", true);
-    ASSERT_TRUE(search.Step(1));
+    ASSERT_TRUE(search.Step(7));
     EXPECT_EQ(search.CurrentFile(), a);
     EXPECT_EQ(search.Position(), 7u);
-    ASSERT_TRUE(search.Step(1));
+    ASSERT_TRUE(search.Step(6));
     EXPECT_EQ(search.Position(), 13u);
     EXPECT_TRUE(search.Results().empty());
     search.Stop();
@@ -112,4 +112,25 @@ TEST(FindInProject, AnUnreadablePageRaisesAndTheSearchStaysWhereItWas)
     EXPECT_THROW(search.Step(100), EInOutError);
     EXPECT_FALSE(search.Done());
     EXPECT_TRUE(search.Results().empty());
+}
+
+// A step reads no more than its budget, also in the middle of a line: a page of one huge line is
+// stopped as promptly as any other, and what was read of the line counts.
+TEST(FindInProject, AStepEndsWithinALongLine)
+{
+    std::string line(1 << 20, 'x');
+    line.replace(100, 5, "table");
+    const std::string page = TestSandbox::WriteFile("one-line.html", line);
+    TProjectSearch search({page}, "table", false);
+    ASSERT_TRUE(search.Step(64 * 1024));
+    EXPECT_EQ(search.Position(), 64u * 1024);
+    EXPECT_EQ(search.Size(), line.size());
+    ASSERT_TRUE(search.Step(64 * 1024));
+    EXPECT_EQ(search.Position(), 128u * 1024);
+    search.Stop();
+    EXPECT_EQ(SearchAll(search, 1), (std::vector<std::pair<std::string, int>>{{page, 1}}));
+
+    // Read to its end, the line counts once.
+    TProjectSearch whole({page}, "TABLE", false);
+    EXPECT_EQ(SearchAll(whole, 4096), (std::vector<std::pair<std::string, int>>{{page, 1}}));
 }

@@ -236,6 +236,32 @@ TEST(GifFile, ThePixelsOfAFileAreBoundedByItsSize)
     }
 }
 
+// All the images of a file together may take the pixels of one image of the largest size, and
+// beyond that 64 pixels per byte of the file: a 2 MB file of many huge one-colour images is
+// refused once it has cost what one image may.
+TEST(GifFile, TheBudgetOfAFileGrowsWithItsSizeOnlyBeyondOneLargestImage)
+{
+    // A valid file with no image, of about Size bytes: a comment fills it.
+    const auto file = [](size_t Size) {
+        std::string bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00!\xFE", 15);
+        while (bytes.size() + 256 < Size)
+            bytes += '\xFF' + std::string(255, 'c');
+        return bytes + std::string("\x00;", 2);
+    };
+    // 2 MB: 64 pixels a byte is less than one largest image, which is all it may cost.
+    const std::string small = file(2'000'000);
+    TGifFile a;
+    a.LoadFromBytes(small);
+    a.ReservePixels(MaxGifImagePixels);
+    EXPECT_THROW(a.ReservePixels(1), EGifException);
+    // 16 MB: 64 pixels a byte.
+    const std::string large = file(16u << 20);
+    TGifFile b;
+    b.LoadFromBytes(large);
+    b.ReservePixels(64 * large.size());
+    EXPECT_THROW(b.ReservePixels(1), EGifException);
+}
+
 // Image data without an end code runs past its last block.
 TEST(GifFile, DataWithoutAnEndCodeRunsOutOfBlocks)
 {

@@ -99,6 +99,13 @@ TEST(IniFontFile, ReadFontAcceptsOnlyCompleteValidTexts)
         {"Arial,,12,v,b", false, original},
         {"Arial,clNavy,big,v,b", false, original},
         {"Arial,clNavy,12.5,v,b", false, original},
+        // A size no screen font has (every glyph would draw as a box): read as a malformed text.
+        {"Arial,clNavy,100000000,v,b", false, original},
+        {"Arial,clNavy,401,v,b", false, original},
+        {"Arial,clNavy,0,v,b", false, original},
+        {"Arial,clNavy,-12,v,b", false, original},
+        {"Arial,clNavy,1,v,", true, MakeFont("Arial", clNavy, 1, TFontPitch::fpVariable, 0)},
+        {"Arial,clNavy,400,v,", true, MakeFont("Arial", clNavy, 400, TFontPitch::fpVariable, 0)},
         // Complete texts; the rest of the font comes from a default font (so the charset too).
         {"Arial,clNavy,12,v,", true, MakeFont("Arial", clNavy, 12, TFontPitch::fpVariable, 0)},
         {"Arial,clNavy,12,v,bx", true, MakeFont("Arial", clNavy, 12, TFontPitch::fpVariable, fsBold)},

@@ -229,3 +229,36 @@ TEST(ProjectLists, AssignKeepsTheFilesOrderUnlessSorted)
     lists.Assign(data);
     EXPECT_EQ(Captions(lists), (std::vector<std::string>{"a.html", "b.html", "c.html"}));
 }
+
+// The lists remember which paths they hold, to refuse a second row of one: a path that left a list
+// (deleted, cleared, a scan's row dropped, another project loaded) can be listed again, and a
+// project file naming a path twice loads one row of it.
+TEST(ProjectLists, APathThatLeftAListCanBeListedAgain)
+{
+    TProjectFileData data;
+    data.Pages = {"/s/b.html", "/s/a.html", "/s/b.html"};
+    data.Baggage = {{"/t/x.gif", 'A'}, {"/s/x.gif", 'U'}, {"/t/x.gif", 'U'}, {"/s/a.js", 'A'}};
+    data.Sorted = false;
+    TProjectLists lists;
+    lists.Assign(data);
+    EXPECT_EQ(lists.Data().Pages, (std::vector<std::string>{"/s/b.html", "/s/a.html"}));
+    // Caption order; rows of one caption in the file's order, the first of a path kept.
+    std::vector<std::string> baggage;
+    for (const TBaggageRow& row : lists.Baggage())
+        baggage.push_back(row.Path() + " " + row.Type);
+    EXPECT_EQ(baggage, (std::vector<std::string>{"/s/a.js A", "/t/x.gif A", "/s/x.gif U"}));
+
+    lists.DeleteProjectFile(0);
+    EXPECT_GE(lists.AddProjectFile("/s/b.html"), 0);
+    EXPECT_EQ(lists.AddProjectFile("/s/b.html"), -1);
+    lists.RemoveScannedBaggage();
+    EXPECT_GE(lists.AddBaggageFile("/t/x.gif", 'A'), 0);
+    EXPECT_EQ(lists.AddBaggageFile("/s/x.gif", 'A'), -1);  // the user's row stayed
+    lists.DeleteBaggageFile(0);
+    lists.ClearProjectFiles();
+    EXPECT_GE(lists.AddProjectFile("/s/a.html"), 0);
+
+    lists.Assign(TProjectFileData{});
+    EXPECT_GE(lists.AddBaggageFile("/s/x.gif", 'U'), 0);
+    EXPECT_GE(lists.AddProjectFile("/s/b.html"), 0);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -325,4 +328,38 @@ TEST(Settings, AReadOnlyProgramFolderMovesTheSettingsOnceAndSaysSo)
     // Once there, the user's copy is the one read and written.
     EXPECT_EQ(WinStateSetting.Read(ProfileFile(SettingsFileName())), 1);
     EXPECT_EQ(SettingsLocationNotice(), "");
+}
+
+// The program's own files that exist but cannot be read are each named with the reason and what
+// the program does about them; a missing file, a readable one and a link to nothing are not.
+TEST(Settings, DescribeUnreadableFilesNamesEachWithItsReason)
+{
+    const std::string dir = TestSandbox::Folder();
+    ASSERT_TRUE(ForceDirectories(dir + "folder.ini"));
+    ASSERT_EQ(::mkfifo((dir + "pipe.vcl").c_str(), 0600), 0);
+    const std::string readable = TestSandbox::WriteFile("fine.dcs", "[Scheme1]\r\n");
+    ASSERT_EQ(::symlink((dir + "nothing").c_str(), (dir + "dangling.htt").c_str()), 0);
+    // A file whose reading fails although it can be opened: the kernel's own, for root too.
+    ASSERT_EQ(::symlink("/proc/self/mem", (dir + "failing.mcr").c_str()), 0);
+    const std::string locked = TestSandbox::WriteFile("locked.bsj", "[ProjectFiles]\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+
+    std::vector<std::string> want = {
+        "The settings file \"" + dir + "folder.ini\" cannot be read: Is a directory. Defaults.",
+        "The palette file \"" + dir + "pipe.vcl\" cannot be read: It is a named pipe, not a regular file. Empty.",
+        "The macro file \"" + dir + "failing.mcr\" cannot be read: Input/output error. Not played.",
+    };
+    // No permission stops root.
+    if (::geteuid() != 0)
+        want.push_back("The last project \"" + locked + "\" cannot be read: Permission denied. Not loaded.");
+    EXPECT_EQ(DescribeUnreadableFiles({
+                  {"The settings file", dir + "folder.ini", "Defaults."},
+                  {"The palette file", dir + "pipe.vcl", "Empty."},
+                  {"The colour-scheme file", readable, "None."},
+                  {"The template", dir + "dangling.htt", "Empty."},
+                  {"The template", dir + "missing.htt", "Empty."},
+                  {"The macro file", dir + "failing.mcr", "Not played."},
+                  {"The last project", locked, "Not loaded."},
+              }),
+              want);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -104,6 +106,7 @@ TEST(SnipUtil, GetTitleText)
              {"<head>\r\n  <title>First part\r\nsecond part</title> rest\r\n</head>\r\n", "First partsecond part"},
              {"<title>a\r\nb\r\nc</TITLE>\r\n<title>later</title>\r\n", "abc"},
              {"<title>open\r\nto the end\r\n", "opento the end"},
+             {"<title>split</TI\r\nTLE> end tag\r\n", "split"},  // the lines are joined before the search
              {"<title lang=\"en\">with attributes</title>\r\n", ""},
              {"<html><body>no title</body></html>\r\n", ""},
              {"", ""},
@@ -113,6 +116,27 @@ TEST(SnipUtil, GetTitleText)
     }
     EXPECT_EQ(GetTitleText(TestSandbox::Folder() + "missing.htm"), "");
     EXPECT_EQ(GetTitleText(TestSandbox::Folder()), "");  // a folder cannot be read as text
+}
+
+// Only the start of a page is read for its title: a page of gigabytes (here a sparse file, which
+// takes no room on the disk) is listed as fast as a small one, and a title beyond the part read
+// is not found.
+TEST(SnipUtil, GetTitleTextReadsOnlyTheStartOfAPage)
+{
+    const std::string huge = TestSandbox::WriteFile("huge.html", "<html><head><title>Huge</title>");
+    ASSERT_EQ(::truncate(huge.c_str(), 3LL << 30), 0);
+    EXPECT_EQ(GetTitleText(huge), "Huge");
+
+    std::string late(TitleScanBytes, ' ');
+    late += "<title>Late</title>\r\n";
+    EXPECT_EQ(GetTitleText(TestSandbox::WriteFile("late.html", late)), "");
+
+    // A title that never ends, over the whole part read, in many short lines.
+    std::string open = "<title>";
+    size_t lines = 0;
+    for (; open.size() + 3 <= TitleScanBytes; ++lines)
+        open += "w\r\n";
+    EXPECT_EQ(GetTitleText(TestSandbox::WriteFile("open.html", open)), std::string(lines, 'w'));
 }
 
 TEST(SnipUtil, GetBodyTag)

@@ -8,13 +8,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "app/DocumentRead.h"
 #include "app/KivUtils.h"
 #include "app/LoadPipeline.h"
 #include "app/qt/MainForm.h"
@@ -24,6 +32,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clipboard.h"
 #include "platform/FileSystem.h"
+#include "platform/WindowMessages.h"
 #include "platform/qt/QtClipboard.h"
 #include "support/TestSandbox.h"
 
@@ -495,4 +504,148 @@ TEST_F(MainFormDocuments, CharactersTheCodePageLacksAreCounted)
         EXPECT_EQ(Messages(), c.Message ? TLines{c.Message} : TLines{}) << c.Name;
     }
     SetClipboardBackend(previous);
+}
+
+namespace {
+
+// Large files are those above a few hundred bytes here, so that a small page takes their road.
+class LargeFiles : public MainFormDocuments {
+protected:
+    void SetUp() override
+    {
+        MainFormDocuments::SetUp();
+        SetBackgroundReadBytes(200);
+    }
+    void TearDown() override
+    {
+        SetBackgroundReadBytes(DefaultBackgroundReadBytes);
+        MainFormDocuments::TearDown();
+    }
+    static std::string LargePage(const std::string& Name)
+    {
+        std::string text;
+        for (int i = 0; i < 100; ++i)
+            text += "<P>line " + std::to_string(i) + "</P>\r\n";
+        return Page(Name, text);
+    }
+    // Runs Step on the progress window of the next large file's opening, once it shows.
+    void OnProgressWindow(std::function<void(QDialog&)> Step)
+    {
+        FWatch = std::make_unique<QTimer>();
+        FWatch->setInterval(5);
+        QObject::connect(FWatch.get(), &QTimer::timeout, [this, Step] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* form = qobject_cast<QDialog*>(widget);
+                if (form && form->isVisible() && form->findChild<QProgressBar*>()) {
+                    FWatch->stop();
+                    Step(*form);
+                    return;
+                }
+            }
+        });
+        FWatch->start();
+    }
+    static void Cancel(QDialog& Form)
+    {
+        for (QPushButton* button : Form.findChildren<QPushButton*>())
+            if (button->text() == "Cancel")
+                return button->click();
+        ADD_FAILURE() << "no Cancel button";
+    }
+
+    std::unique_ptr<QTimer> FWatch;
+};
+
+}  // namespace
+
+// A large file is read behind a progress window that names it: meanwhile the window answers, and
+// a file handed over by another instance and a close wait until the reading is done (the window
+// is not closed under it).
+TEST_F(LargeFiles, AreReadBehindAProgressWindow)
+{
+    const std::string first = Page("first.html");
+    const std::string large = LargePage("large.html");
+    const std::string handed = Page("handed.html");
+    Start({first});
+    std::string label;
+    int documentsMeanwhile = -1;
+    OnProgressWindow([&](QDialog& Form) {
+        for (QLabel* text : Form.findChildren<QLabel*>())
+            label += text->text().toStdString();
+        EXPECT_EQ(W().DefaultHandler(0, 0, 0), 0x123469);
+        const TAtom atom = GlobalAddAtom(handed);
+        W().DefaultHandler(0x401, atom, 0);
+        GlobalDeleteAtom(atom);
+        EXPECT_FALSE(W().close());
+        QApplication::processEvents();
+        documentsMeanwhile = W().DocumentCount();
+    });
+    W().OpenFileByName(large);
+    EXPECT_NE(label.find("large.html"), std::string::npos) << label;
+    EXPECT_EQ(documentsMeanwhile, 2);
+    ASSERT_GE(W().DocumentCount(), 2);
+    EXPECT_EQ(W().DocumentPath(1), large);
+    EXPECT_EQ(W().DocumentEditor(1)->Editor().Lines().Count(), 100);
+    EXPECT_EQ(W().DocumentEditor(1)->Editor().Lines()[0], "<p>line 0</p>");
+    EXPECT_TRUE(W().DocumentEditor(1)->Editor().Modified());  // the tags' case changed
+    EXPECT_TRUE(W().isVisible());
+    // The large page was changed on opening: closing asks about it.
+    Dialogs.MessageAnswers.push_back(IDNO);
+    QApplication::processEvents();
+    EXPECT_FALSE(W().isVisible());
+    std::vector<std::string> closed = W().MRUFileList().Items().ToVector();
+    std::sort(closed.begin(), closed.end());
+    std::vector<std::string> want{first, large, handed};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(closed, want);
+}
+
+// Cancel ends the opening without a tab or a message; on the command line, the files after the
+// cancelled one are still opened.
+TEST_F(LargeFiles, CancelLeavesNoTabAndNoMessage)
+{
+    const std::string large = LargePage("large.html");
+    const std::string after = Page("after.html");
+    OnProgressWindow(Cancel);
+    Start({large, after});
+    ASSERT_EQ(W().DocumentCount(), 1);
+    EXPECT_EQ(W().DocumentPath(0), after);
+
+    const size_t before = Dialogs.Messages().size();
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{large});
+    OnProgressWindow(Cancel);
+    Trigger("Open1");
+    EXPECT_EQ(W().DocumentCount(), 1);
+    EXPECT_FALSE(W().IsFileOpen(large));
+    EXPECT_EQ(Dialogs.Messages().size(), before);
+    // Opened again, it opens.
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{large});
+    Trigger("Open1");
+    EXPECT_TRUE(W().IsFileOpen(large));
+}
+
+// A file larger than a document holds is refused at once, before any of it is read, by a message
+// that names it and says why.
+TEST_F(LargeFiles, OneLargerThanADocumentHoldsIsRefusedAtOnce)
+{
+    const std::string huge = TestSandbox::Folder() + "huge.html";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, MaxDocumentBytes + 1);
+    Start({});
+    bool progressShown = false;
+    OnProgressWindow([&](QDialog& Form) {
+        progressShown = true;
+        Cancel(Form);
+    });
+    const size_t before = Dialogs.Messages().size();
+    const auto start = std::chrono::steady_clock::now();
+    Dialogs.OpenAnswers.push_back(std::vector<std::string>{huge});
+    Trigger("Open1");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(progressShown);
+    EXPECT_FALSE(W().IsFileOpen(huge));
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    const std::string message = Dialogs.Messages().back();
+    EXPECT_NE(message.find("\"" + huge + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("2147483648 bytes"), std::string::npos) << message;
 }

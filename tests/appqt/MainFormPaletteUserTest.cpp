@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -208,10 +209,18 @@ TEST_F(MainFormPaletteUser, RebuildingShowsTheFileAsItIsNow)
         WritePalettePage(file, "A", {{"Edited", "<p>", sizes}});
         file.UpdateFile();
     }
+    // Rebuilt while one of the user pages is shown: every page comes back in sight, on a shown
+    // tab bar (the rebuild hides them while it works).
+    Palette()->setCurrentIndex(BuiltInPages + 1);
     W().BuildUserPalette();
     EXPECT_EQ(UserPages(), (std::vector<TShownPage>{{"B", {{"B1", "*", true}, {"B2", "*", true}}},
                                                     {"A", {{"A1", "Edited", true}}}}));
     EXPECT_EQ(W().UserPaletteImages().size(), 4u);
+    EXPECT_TRUE(Palette()->tabBar()->isVisible());
+    for (int i = 0; i < Palette()->count(); ++i)
+        EXPECT_TRUE(Palette()->tabBar()->isTabVisible(i)) << i;
+    EXPECT_GE(Palette()->currentIndex(), 0);
+    EXPECT_EQ(Palette()->currentWidget(), Palette()->widget(Palette()->currentIndex()));
     ::unlink(PaletteFileName().c_str());
     W().BuildUserPalette();
     EXPECT_TRUE(UserPages().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -161,6 +162,65 @@ TEST_F(MainForm, WithoutReloadProjectTheLastProjectIsForgotten)
     EXPECT_EQ(W().ProjectFileName(), "");
     Stop();
     EXPECT_EQ(Ini("LastUsedProject", "FileName"), "");
+}
+
+// Each of the program's own files that exists but cannot be read is named at start in the messages
+// window with the reason. The start goes on with what it has, New still gives a document, and the
+// settings file is not written over on the way out (nor is the user told about it again then).
+TEST_F(MainForm, UnreadableOwnFilesAreNamedAtStartAndLeftAlone)
+{
+    const std::string app = TestSandbox::AppFolder();
+    const auto messages = [] { return frmMessages ? frmMessages->Memo().Lines().ToVector() : std::vector<std::string>{}; };
+    if (frmMessages)
+        frmMessages->Memo().Lines().Clear();
+    ASSERT_TRUE(ForceDirectories(IniName()));
+    ASSERT_EQ(::mkfifo((app + "orvane.vcl").c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(app + "default.mcr"));
+    ASSERT_EQ(::mkfifo((app + "orvane.htt").c_str(), 0600), 0);
+    Start();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "The settings file \"" + IniName() + "\" cannot be read: Is a directory. The default settings are "
+                  "used, and the file is not written over.",
+                  "The palette file \"" + app + "orvane.vcl\" cannot be read: It is a named pipe, not a regular file. "
+                  "The user palette stays empty.",
+                  "The macro file \"" + app + "default.mcr\" cannot be read: Is a directory. It cannot be played back.",
+                  "The template \"" + app + "orvane.htt\" cannot be read: It is a named pipe, not a regular file. "
+                  "New documents start empty.",
+              }));
+    Trigger("New1");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Untitled0.html"});
+    EXPECT_TRUE(Text().empty());
+    Stop();
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_TRUE(DirectoryExists(IniName()));
+
+    // A readable settings file naming a last project that cannot be read, and a colour-scheme file
+    // that cannot either.
+    ASSERT_TRUE(std::filesystem::remove(IniName()));
+    const std::string project = TestSandbox::Folder() + "site.bsj";
+    ASSERT_TRUE(ForceDirectories(project));
+    ASSERT_EQ(::mkfifo((app + "orvane.dcs").c_str(), 0600), 0);
+    WriteIni("[LastUsedProject]\r\nFileName=" + project + "\r\n");
+    if (frmMessages)
+        frmMessages->Memo().Lines().Clear();
+    Start();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "The palette file \"" + app + "orvane.vcl\" cannot be read: It is a named pipe, not a regular file. "
+                  "The user palette stays empty.",
+                  "The last project \"" + project + "\" cannot be read: Is a directory. Its lists are shown empty, and "
+                  "it is not written over.",
+                  "The colour-scheme file \"" + app + "orvane.dcs\" cannot be read: It is a named pipe, not a regular "
+                  "file. No colour scheme can be loaded from it.",
+                  "The macro file \"" + app + "default.mcr\" cannot be read: Is a directory. It cannot be played back.",
+                  "The template \"" + app + "orvane.htt\" cannot be read: It is a named pipe, not a regular file. "
+                  "New documents start empty.",
+              }));
+    Stop();
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(Ini("LastUsedProject", "FileName"), project);
+    EXPECT_TRUE(DirectoryExists(project));
 }
 
 // With an argument no start-up document is made: the argument's document is the only tab.

@@ -118,6 +118,22 @@ TEST(FileSystem, ReadFileBytes)
     EXPECT_THROW(ReadFileBytes(TestSandbox::Folder() + "f.bin/x"), EFOpenError);
 }
 
+// The start of a file, read no further: also of a file far larger than memory (a sparse one here).
+TEST(FileSystem, ReadFileHead)
+{
+    const std::string big(200000, '\xE9');
+    const std::string path = TestSandbox::WriteFile("big", big);
+    EXPECT_EQ(ReadFileHead(path, 70000), big.substr(0, 70000));
+    EXPECT_EQ(ReadFileHead(path, 300000), big);
+    EXPECT_EQ(ReadFileHead(path, 0), "");
+    ASSERT_EQ(::truncate(path.c_str(), 1LL << 40), 0);
+    EXPECT_EQ(ReadFileHead(path, 3), "\xE9\xE9\xE9");
+    // Refused as a whole read would be, with the same message.
+    const std::string missing = TestSandbox::Folder() + "missing.txt";
+    EXPECT_EQ(MessageOf([&] { ReadFileHead(missing, 10); }), MessageOf([&] { ReadFileBytes(missing); }));
+    EXPECT_THROW(ReadFileHead(TestSandbox::Folder(), 10), EFOpenError);
+}
+
 TEST(FileSystem, WriteFileAtomicallyReplacesAndKeepsPermissions)
 {
     const std::string folder = WorkFolder();

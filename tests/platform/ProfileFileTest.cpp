@@ -266,3 +266,47 @@ TEST(ProfileFile, DuplicatesUseTheFirstOccurrence)
     }
     EXPECT_EQ(ReadAll(path), "[A]\r\nK=9\r\nK=2\r\n[a]\r\nk=3\r\nz=4\r\n");
 }
+
+// Every look-up goes through an index of sections and keys that the writers keep up to date. After
+// any series of writes, erasures and reads, the object must answer exactly as a fresh reading of
+// the lines it would write.
+TEST(ProfileFile, AnswersAsAFreshReadingAfterAnyChanges)
+{
+    const std::vector<std::string> sections = {"A", "b", "B", " c ", "Tags [old]", "", "d"};
+    const std::vector<std::string> keys = {"k1", "K1", "k2", " k3", ";k4", "a=b", "k5"};
+    // Blank lines at the end of a section, a duplicate section and a key before any section.
+    const std::string path = WriteSettings("top=1\r\n[A]\r\nk1=a\r\n\r\n[b]\r\nk2=b\r\n[a]\r\nk1=dup\r\n\r\n\r\n");
+    ProfileFile ini(path);
+    const auto expectSameAsFresh = [&](int Step) {
+        // What the object wrote, read afresh.
+        const ProfileFile fresh(path);
+        for (const std::string& s : sections) {
+            EXPECT_EQ(ini.SectionExists(s), fresh.SectionExists(s)) << "step " << Step << " [" << s << "]";
+            for (const std::string& k : keys)
+                EXPECT_EQ(ini.ReadString(s, k, "<none>"), fresh.ReadString(s, k, "<none>"))
+                    << "step " << Step << " [" << s << "] " << k;
+        }
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed](size_t N) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % N);
+    };
+    for (int step = 0; step < 300; ++step) {
+        const std::string& s = sections[next(sections.size())];
+        const std::string& k = keys[next(keys.size())];
+        switch (next(10)) {
+        case 0:
+            ini.EraseSection(s);
+            break;
+        case 1:
+            ini.DeleteKey(s, k);
+            break;
+        default:
+            ini.WriteString(s, k, "v" + std::to_string(step));
+            break;
+        }
+        ini.UpdateFile();
+        expectSameAsFresh(step);
+    }
+}

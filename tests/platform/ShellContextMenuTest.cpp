@@ -157,6 +157,17 @@ TEST_F(ShellContextMenuTest, OpenAndOpenWith)
     EXPECT_FALSE(PerformDefaultVerb(*Folder, Items_({"page.html"}), nullptr));
     ASSERT_EQ(Dialogs_.Messages().size(), 1u);
     EXPECT_EQ(Dialogs_.Messages()[0], "Cannot open \"" + W + "/page.html\": refused by the test");
+
+    // An open still at work is no failure yet: told about only if it fails when it ends.
+    Desktop.Pending.insert(W + "/dir");
+    EXPECT_TRUE(PerformDefaultVerb(*Folder, Items_({"dir"}), nullptr));
+    EXPECT_TRUE(PerformDefaultVerb(*Folder, Items_({"dir"}), nullptr));
+    ASSERT_EQ(Desktop.PendingEnds.size(), 2u);
+    EXPECT_EQ(Dialogs_.Messages().size(), 1u);
+    Desktop.PendingEnds[0]("");
+    Desktop.PendingEnds[1]("No application could open it.");
+    ASSERT_EQ(Dialogs_.Messages().size(), 2u);
+    EXPECT_EQ(Dialogs_.Messages()[1], "Cannot open \"" + W + "/dir\": No application could open it.");
 }
 
 TEST_F(ShellContextMenuTest, CutAndCopyPutFilesOnTheClipboard)
@@ -223,6 +234,6 @@ TEST(ShellDesktop, FileUriKeepsEveryByte)
     EXPECT_EQ(FileUri("/Az09-._~"), "file:///Az09-._~");
     // The default desktop does nothing and says so.
     std::string error;
-    EXPECT_FALSE(ShellDesktop().Open("/x", error));
+    EXPECT_EQ(ShellDesktop().Open("/x", error), TOpenState::osFailed);
     EXPECT_FALSE(error.empty());
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -202,13 +203,23 @@ TEST(QtShellDesktop, OpenRunsXdgOpenWithTheSandboxEntry)
                              "MATE_DESKTOP_SESSION_ID", "XDG_DATA_DIRS", "BROWSER"})
         env.Set(name, nullptr);
 
+    // The opener's outcome, however long it takes on a busy machine: given at once, or once the
+    // opener still at work when Open returned has ended.
+    QtWindowThread poster;
+    IWindowThread* previous = SetWindowThreadBackend(&poster);
     QtShellDesktop desktop;
-    std::string error;
-    ASSERT_TRUE(desktop.Open(page, error)) << error;
+    const auto outcome = [&desktop](const std::string& Path) {
+        std::string error;
+        auto ended = std::make_shared<std::optional<std::string>>();
+        const TOpenState state = desktop.Open(Path, error, [ended](const std::string& E) { *ended = E; });
+        if (state == TOpenState::osPending)
+            return Eventually([&] { return ended->has_value(); }, 240000) ? **ended : std::string("<never ended>");
+        return state == TOpenState::osOpened ? std::string() : error;
+    };
+    EXPECT_EQ(outcome(page), "");
     EXPECT_TRUE(Eventually([&] { return ReadAll(marker) == page; }, 10000)) << ReadAll(marker);
-
-    EXPECT_FALSE(desktop.Open(Sandbox() + "/home/missing.html", error));
-    EXPECT_EQ(error, "The file does not exist.");
+    EXPECT_EQ(outcome(Sandbox() + "/home/missing.html"), "The file does not exist.");
+    SetWindowThreadBackend(previous);
 }
 
 // Open With: the applications GIO offers for a type, and launching one.

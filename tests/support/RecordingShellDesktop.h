@@ -17,10 +17,14 @@ public:
     RecordingShellDesktop(const RecordingShellDesktop&) = delete;
     RecordingShellDesktop& operator=(const RecordingShellDesktop&) = delete;
 
-    bool Open(const std::string& Path, std::string& Error) override
+    TOpenState Open(const std::string& Path, std::string& Error, TOpenEnded Ended) override
     {
         Calls.push_back("open " + Path);
-        return Answer(Path, Error);
+        if (Pending.count(Path)) {
+            PendingEnds.push_back(std::move(Ended));
+            return TOpenState::osPending;
+        }
+        return Answer(Path, Error) ? TOpenState::osOpened : TOpenState::osFailed;
     }
     std::string MimeType(const std::string& Path) override
     {
@@ -56,6 +60,8 @@ public:
     std::map<std::string, std::vector<TDesktopApplication>> Applications;     // MIME type -> applications
     std::map<std::string, std::string> Defaults;                               // MIME type -> default's id
     std::set<std::string> Failing;                                             // paths whose verbs fail
+    std::set<std::string> Pending;  // paths whose opening is still at work when Open returns
+    std::vector<TOpenEnded> PendingEnds;  // what each pending open calls when the test ends it
 
 private:
     bool Answer(const std::string& Path, std::string& Error)

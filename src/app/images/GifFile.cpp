@@ -19,9 +19,11 @@ constexpr uint8_t PlainTextLabel = 0x01;
 constexpr uint8_t ApplicationLabel = 0xFF;
 constexpr uint8_t CommentLabel = 0xFE;
 
-// However small the file, the pixels of one image of the largest accepted size fit; beyond that a
-// file may hold this many pixels per byte, far more than real pictures compress to.
-constexpr uint64_t PixelsPerFileByte = 1024;
+// However small the file, the pixels of one image of the largest accepted size fit, all its
+// images together; beyond that a file may hold this many pixels per byte, more than real pictures
+// (even animations of mostly unchanging frames) compress to. A small file of many huge one-colour
+// images is refused once it has cost what one such image may cost.
+constexpr uint64_t PixelsPerFileByte = 64;
 
 std::vector<std::string> ReadSubBlocks(TGifStream& Stream)
 {

@@ -25,11 +25,15 @@
 #include "ShowErrors.h"
 #include "SplashForm.h"
 #include "ZovComboColor.h"
+#include "app/ColorScheme.h"
+#include "app/MacroRecorder.h"
 #include "app/ProgramStart.h"
+#include "app/UserPalette.h"
 #include "app/Settings.h"
 #include "editor/CompletionProposal.h"
 #include "editor/qt/CodeEditWidget.h"
 #include "editor/qt/CompletionProposalForm.h"
+#include "platform/AppPaths.h"
 #include "platform/Clipboard.h"
 #include "platform/Exception.h"
 #include "platform/ProfileFile.h"
@@ -117,6 +121,9 @@ TfrmEditor::TfrmEditor(QWidget* Parent)
 TfrmEditor::~TfrmEditor()
 {
     FMessageServer.reset();
+    // Cancelled reads still at work end at their next piece or line.
+    for (auto& read : FCancelledReads)
+        read.first.join();
     if (tmrUpdate)
         tmrUpdate->stop();
     // The editors use the shared highlighters and the completion popup, which go with this object's
@@ -312,6 +319,7 @@ void TfrmEditor::FormCreate()
 
     int winState = 1;
     bool startWithEmpty = false;
+    std::string project;
     Guard([&] {
         const ProfileFile settings(SettingsFileName());
         winState = WinStateSetting.Read(settings);
@@ -319,11 +327,12 @@ void TfrmEditor::FormCreate()
         if (!InspectorVisibleSetting.Read(settings))
             mnuInspectorClick();
         if (ReloadProjectSetting.Read(settings)) {
-            const std::string project = settings.ReadString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, "");
+            project = settings.ReadString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, "");
             if (!project.empty())
                 LoadProject(project);
         }
     });
+    Guard([&] { ReportUnreadableOwnFiles(project); });
     Guard([&] { LoadCompletionList(); });
     Guard([&] { FillColorCombo(); });
     Guard([&] { BuildUserPalette(); });
@@ -348,6 +357,26 @@ void TfrmEditor::WakeUpdateTimer()
         tmrUpdate->start();
 }
 
+void TfrmEditor::ReportUnreadableOwnFiles(const std::string& LastProject)
+{
+    // Without them the program goes on with what it has; the user must know why, and that what
+    // such a file holds is not written over.
+    std::vector<TOwnFile> files = {
+        {"The settings file", AppPaths::ReadLocation(SettingsFileName()),
+         "The default settings are used, and the file is not written over."},
+        {"The palette file", AppPaths::ReadLocation(PaletteFileName()), "The user palette stays empty."},
+    };
+    if (!LastProject.empty())
+        files.push_back({"The last project", LastProject, "Its lists are shown empty, and it is not written over."});
+    files.push_back({"The colour-scheme file", AppPaths::ReadLocation(ColorSchemeFileName()),
+                     "No colour scheme can be loaded from it."});
+    files.push_back({"The macro file", AppPaths::ReadLocation(MacroFileName(DefaultMacroName())),
+                     "It cannot be played back."});
+    files.push_back({"The template", TemplateFileName(), "New documents start empty."});
+    for (const std::string& message : DescribeUnreadableFiles(files))
+        AddMessage(0, 0, message);
+}
+
 void TfrmEditor::showEvent(QShowEvent* E)
 {
     QMainWindow::showEvent(E);
@@ -362,9 +391,14 @@ void TfrmEditor::showEvent(QShowEvent* E)
 
 void TfrmEditor::FormShow()
 {
-    // An argument that cannot be opened stops the ones after it.
-    for (int i = 1; i <= ParamCount(); ++i)
-        OpenFileByName(ParamStr(i));
+    // An argument that cannot be opened stops the ones after it; one whose opening the user
+    // cancelled does not.
+    for (int i = 1; i <= ParamCount(); ++i) {
+        try {
+            OpenFileByName(ParamStr(i));
+        } catch (const EAbort&) {
+        }
+    }
 }
 
 bool TfrmEditor::FormCloseQuery()
@@ -380,16 +414,27 @@ void TfrmEditor::FormClose()
 {
     const int winState = isMaximized() ? 1 : 0;
     ProfileFile settings(SettingsFileName());
-    WinStateSetting.Write(settings, winState);
-    settings.WriteString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, FProjectFileName);
-    InspectorVisibleSetting.Write(settings, !ui->pgctlInspector->isHidden());
-    settings.UpdateFile();
+    // A settings file that cannot be read was named at start, as left alone: it is not written
+    // over, and the user is not told again on the way out.
+    if (!settings.Unreadable()) {
+        WinStateSetting.Write(settings, winState);
+        settings.WriteString(SLastUsedProjectSection, SLastUsedProjectFileNameKey, FProjectFileName);
+        InspectorVisibleSetting.Write(settings, !ui->pgctlInspector->isHidden());
+        settings.UpdateFile();
+    }
     if (FInspectorViewsCreated)
         FreeInspectorViews();
 }
 
 void TfrmEditor::closeEvent(QCloseEvent* E)
 {
+    // A document's file is being read, behind its progress window: the window closes once that
+    // is finished or cancelled.
+    if (FDocumentReads > 0) {
+        FCloseAfterReads = true;
+        E->ignore();
+        return;
+    }
     bool canClose = false;
     Guard([&] { canClose = FormCloseQuery(); });
     if (!canClose) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "MessagesForm.h"
@@ -27,6 +29,8 @@
 #include "platform/TextFormat.h"
 
 class CodeEditWidget;
+class ProfileFile;
+class TStrings;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -34,6 +38,9 @@ class QMenu;
 class QTimer;
 class QtMRUMenu;
 class QTreeWidgetItem;
+struct TBackgroundRead;
+struct TDocumentText;
+struct TLoadOptions;
 class TCodeCompletionProposal;
 class TpyxSystemComboBox;
 class TpyxSystemListView;
@@ -93,6 +100,10 @@ public:
     // highlighter. When a save would write other bytes than the file holds, the document is
     // marked modified and the messages window says what changed.
     void LoadFileIntoEditor(const std::string& FileName);
+    // The text of a file to be opened as a document, through the load pipeline: a small file is
+    // read at once, a large one away from the window thread with a progress window whose Cancel
+    // ends the opening (EAbort). A file larger than a document holds is refused at once.
+    std::shared_ptr<TDocumentText> ReadDocumentFile(const std::string& FileName, const TLoadOptions& Options);
     // False when the user cancelled, or the document could not be saved.
     bool CloseCurrentDocument();
     bool CloseAllDocuments();
@@ -148,6 +159,9 @@ public:
 
     // ---- handlers bound by the form ------------------------------------------------------------
     void FormCreate();
+    // Names in the messages window each of the program's own files that exists but cannot be
+    // read; LastProject is the project the start loads (empty for none).
+    void ReportUnreadableOwnFiles(const std::string& LastProject);
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -204,6 +218,8 @@ public:
     // Works out which items of the Macros menu may act; run when the menu opens and whenever a
     // document or the macro's state changes, so that the items' shortcuts act only when allowed.
     void Macros1Click();
+    // The macro Record records into: "default" beside the executable.
+    std::string DefaultMacroName() const;
     void Record1Click();
     void Playback1Click();
     void SaveMacroAsClick();
@@ -255,7 +271,8 @@ public:
     void BuildUserPalette();
     // Removes the user pages and their pictures (picture 0 stays).
     void ClearUserPalette();
-    void AddUserPaletteButtons(QWidget* Page, const std::string& Section);
+    // The buttons of one page, from the palette file the pages were read from.
+    void AddUserPaletteButtons(QWidget* Page, const std::string& Section, const ProfileFile& File);
     // A user button clicked: its code goes into the current document after the selection.
     void tbtnVCLClick(QAction* Sender);
     // The user palette's pictures: 0 for a button without a usable icon, then one per button
@@ -380,6 +397,8 @@ private:
     void ConnectPalette();
     // The template of new documents, when there is one.
     std::string TemplateFileName() const;
+    // The template's text into a new document's lines, when there is a template that can be read.
+    void LoadTemplate(TStrings& Lines) const;
     // Opens the files other instances handed over, in the order they came.
     void OpenHandedOverFiles();
 
@@ -409,6 +428,12 @@ private:
     int FUntitledCounter = 0;
     bool FInspectorViewsCreated = false;
     bool FShown = false;
+    // Large files being read for documents (their progress window is open), and the reads that
+    // were cancelled while the thread reading was busy: each ends on its own and is waited for
+    // before this window goes.
+    int FDocumentReads = 0;
+    bool FCloseAfterReads = false;  // the window was asked to close meanwhile
+    std::vector<std::pair<std::thread, std::shared_ptr<TBackgroundRead>>> FCancelledReads;
 
     // The colour combo and the tag dialogs.
     void ConnectTagDialogs();

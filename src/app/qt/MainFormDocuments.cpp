@@ -12,6 +12,7 @@
 
 #include "MainForm.h"
 #include "MainFormImages.h"
+#include "app/DocumentRead.h"
 #include "app/FileAssociations.h"
 #include "app/IniFontFile.h"
 #include "app/LoadPipeline.h"
@@ -186,6 +187,18 @@ void TfrmEditor::ActivateDocumentTab(const std::string& FileName)
 
 std::string TfrmEditor::TemplateFileName() const { return ChangeFileExt(AppPaths::ExeName(), ".htt"); }
 
+void TfrmEditor::LoadTemplate(TStrings& Lines) const
+{
+    if (!FileExists(TemplateFileName()))
+        return;
+    try {
+        Lines.LoadFromFile(TemplateFileName());
+    } catch (const EInOutError&) {
+        // A template that cannot be read was named at start: the new document starts empty
+        // rather than not at all.
+    }
+}
+
 void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
 {
     // A document's path is absolute: it must name the same file whatever the current folder.
@@ -239,8 +252,7 @@ void TfrmEditor::OpenDocumentTab(const std::string& Name, bool IsNew)
             ui->pgctlEditor->setTabText(index,
                                         FileNameToQString(FileName + std::to_string(FUntitledCounter) + ".html"));
             ++FUntitledCounter;
-            if (FileExists(TemplateFileName()))
-                editor.Lines().LoadFromFile(TemplateFileName());
+            LoadTemplate(editor.Lines());
         } else {
             // Relative names typed in a document (Ctrl+Enter) are taken from the last opened
             // file's folder.
@@ -279,24 +291,13 @@ void TfrmEditor::LoadFileIntoEditor(const std::string& FileName)
     // Taken before reading: a change made while the file is read then shows as a change later,
     // rather than going unseen.
     const std::optional<TFileIdentity> diskState = FileIdentity(FileName);
-    TTextFormat format;
-    TLoadReport report;
-    bool utf8 = false;
+    const std::shared_ptr<TDocumentText> text = ReadDocumentFile(FileName, options);
+    const TTextFormat format = text->Format;
+    const bool utf8 = text->Utf8;
+    TLoadReport report = text->Report;
     {
         const THourGlass hourGlass;
-        std::string bytes = ReadFileBytes(FileName);
-        format = DetectTextFormat(bytes);
-        utf8 = IsUtf8Page(bytes);
-        TStringList lines;
-        lines.SetText(bytes);
-        // The file's bytes are read again, a piece at a time, for the comparison below: a large
-        // page would otherwise be held three times over at once.
-        std::string().swap(bytes);
-        report = ProcessLoadedLines(lines, FileName, options, [this](int Percent) {
-            FStatusPanels[0]->setText(QString::number(Percent) + QStringLiteral(" %"));
-            FStatusPanels[0]->repaint();
-        });
-        editor->Lines().Assign(std::move(lines));
+        editor->Lines().Assign(std::move(text->Lines));
     }
     SetDocumentFormat(ui->pgctlEditor->currentIndex(), format);
     SetDocumentDiskState(ui->pgctlEditor->currentIndex(), diskState);
@@ -389,6 +390,9 @@ void TfrmEditor::OpenFileByName(const std::string& FileName)
 
 void TfrmEditor::OpenHandedOverFiles()
 {
+    // Not while a large file is being read: they are opened once it is done.
+    if (FDocumentReads > 0)
+        return;
     FHandOvers.OpenWaiting([this](const std::string& FileName) { Guard([&] { OpenFileByName(FileName); }); });
 }
 
@@ -548,8 +552,7 @@ void TfrmEditor::ResetToUntitled()
     ui->pgctlEditor->setTabToolTip(index, QString());
     ++FUntitledCounter;
     SetDocumentImage(index, DocumentImageIndex);
-    if (FileExists(TemplateFileName()))
-        editor->Lines().LoadFromFile(TemplateFileName());
+    LoadTemplate(editor->Lines());
     UpdateModifiedPanel();
 }
 

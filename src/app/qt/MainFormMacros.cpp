@@ -54,11 +54,13 @@ void TfrmEditor::Macros1Click()
     }
 }
 
+std::string TfrmEditor::DefaultMacroName() const { return AppPaths::ExeFolder() + SDefaultMacro; }
+
 void TfrmEditor::Record1Click()
 {
     // The same item starts and stops a recording.
     if (mmMacro.State() != TMacroMagic::msRecording) {
-        mmMacro.SetMacroName(AppPaths::ExeFolder() + SDefaultMacro);
+        mmMacro.SetMacroName(DefaultMacroName());
         mmMacro.Record();
     } else {
         mmMacro.Stop();

@@ -2,10 +2,12 @@
 // code at the caret. The pages follow the five built-in pages of the tag palette and are built
 // again whenever the file changes through the Options dialog.
 #include <QAction>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
+#include <vector>
 
 #include "MainForm.h"
 #include "PaletteImages.h"
@@ -39,19 +41,62 @@ QToolBar* PageToolBar(const QWidget* Page)
 
 std::string PageCaption(const QWidget* Page) { return Page->property(CaptionProperty).toByteArray().toStdString(); }
 
+// Adding or removing a tab makes the tab bar measure all of its visible tabs again, each time:
+// thousands of user pages would take the square of their number. While the bar is hidden and the
+// pages worked on are hidden tabs, each change costs little; the bar lays the tabs out once when
+// it is shown again.
+class TTabBarBatch {
+public:
+    explicit TTabBarBatch(QTabWidget* Pages)
+        : FPages(Pages), FBar(Pages->tabBar()), FWasHidden(FBar->isHidden())
+    {
+        FBar->hide();
+    }
+    ~TTabBarBatch()
+    {
+        for (const int index : FAdded)
+            FBar->setTabVisible(index, true);
+        if (!FWasHidden)
+            FBar->show();
+    }
+    TTabBarBatch(const TTabBarBatch&) = delete;
+    TTabBarBatch& operator=(const TTabBarBatch&) = delete;
+
+    void Add(QWidget* Page, const QString& Title)
+    {
+        const int index = FPages->addTab(Page, Title);
+        FBar->setTabVisible(index, false);
+        FAdded.push_back(index);
+    }
+    // Removes and frees the pages Which picks, the last first.
+    template <typename TWhich>
+    void RemoveAll(TWhich Which)
+    {
+        for (int i = FPages->count() - 1; i >= 0; --i)
+            if (Which(FPages->widget(i)))
+                FBar->setTabVisible(i, false);
+        for (int i = FPages->count() - 1; i >= 0; --i) {
+            QWidget* page = FPages->widget(i);
+            if (!Which(page))
+                continue;
+            FPages->removeTab(i);
+            // The page owns its tool bar and the buttons on it.
+            delete page;
+        }
+    }
+
+private:
+    QTabWidget* FPages;
+    QTabBar* FBar;
+    bool FWasHidden;
+    std::vector<int> FAdded;
+};
+
 }  // namespace
 
 void TfrmEditor::ClearUserPalette()
 {
-    QTabWidget* palette = ui->pgctlHTML;
-    for (int i = palette->count() - 1; i >= 0; --i) {
-        QWidget* page = palette->widget(i);
-        if (!IsUserPage(page))
-            continue;
-        palette->removeTab(i);
-        // The page owns its tool bar and the buttons on it.
-        delete page;
-    }
+    TTabBarBatch(ui->pgctlHTML).RemoveAll(IsUserPage);
     if (imglstVCL.empty())
         imglstVCL.push_back(QIcon(DefaultPaletteImage()));
     imglstVCL.resize(1);
@@ -60,12 +105,11 @@ void TfrmEditor::ClearUserPalette()
 void TfrmEditor::BuildUserPalette()
 {
     ClearUserPalette();
-    std::vector<std::string> sections;
-    {
-        const ProfileFile file(PaletteFileName());
-        sections = ReadPalettePages(file);
-    }
+    // The file is read once for all the pages.
+    const ProfileFile file(PaletteFileName());
+    const std::vector<std::string> sections = ReadPalettePages(file);
     QTabWidget* palette = ui->pgctlHTML;
+    TTabBarBatch batch(palette);
     for (const std::string& section : sections) {
         if (section.empty())
             continue;
@@ -82,22 +126,18 @@ void TfrmEditor::BuildUserPalette()
         layout->addWidget(bar);
         QString title = ToQString(section);
         title.replace(QLatin1Char('&'), QLatin1String("&&"));
-        palette->addTab(page, title);
+        batch.Add(page, title);
     }
     for (int i = 0; i < palette->count(); ++i) {
         QWidget* page = palette->widget(i);
         if (IsUserPage(page))
-            AddUserPaletteButtons(page, PageCaption(page));
+            AddUserPaletteButtons(page, PageCaption(page), file);
     }
 }
 
-void TfrmEditor::AddUserPaletteButtons(QWidget* Page, const std::string& Section)
+void TfrmEditor::AddUserPaletteButtons(QWidget* Page, const std::string& Section, const ProfileFile& File)
 {
-    std::vector<TPaletteButton> buttons;
-    {
-        const ProfileFile file(PaletteFileName());
-        buttons = ReadPaletteButtons(file, Section);
-    }
+    const std::vector<TPaletteButton> buttons = ReadPaletteButtons(File, Section);
     QToolBar* bar = PageToolBar(Page);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const TPaletteButton& b = buttons[i];

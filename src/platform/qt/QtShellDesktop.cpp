@@ -7,7 +7,10 @@
 #include "QtText.h"
 #include "platform/DesktopLaunch.h"
 
-bool QtShellDesktop::Open(const std::string& Path, std::string& Error) { return RunDesktopOpener(Path, Error); }
+TOpenState QtShellDesktop::Open(const std::string& Path, std::string& Error, TOpenEnded Ended)
+{
+    return RunDesktopOpener(Path, Error, std::move(Ended));
+}
 
 std::string QtShellDesktop::MimeType(const std::string& Path)
 {

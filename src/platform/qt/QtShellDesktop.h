@@ -8,7 +8,7 @@
 // them through GIO, and moving to the desktop's shared trash (the freedesktop.org layout) through Qt.
 class QtShellDesktop : public IShellDesktop {
 public:
-    bool Open(const std::string& Path, std::string& Error) override;
+    TOpenState Open(const std::string& Path, std::string& Error, TOpenEnded Ended) override;
     std::string MimeType(const std::string& Path) override;
     std::vector<TDesktopApplication> ApplicationsFor(const std::string& MimeType) override;
     // As xdg-mime answers, else as GIO does (GIO knows an application's types only from the
