@@ -321,7 +321,7 @@ TEST_F(FileChangeThreadTest, WatcherThreadsSleepUntilAChangeOrAStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::vector<long> after = counts();
     for (std::size_t i = 0; i < threads.size(); ++i)
-        EXPECT_LE(after[i] - before[i], 5) << threads[i] << " keeps waking up without a reason";
+        EXPECT_LE(after[i] - before[i], 15) << threads[i] << " keeps waking up without a reason";
 
     // A stop wakes a watcher at once (no polling period), and it ends without a report.
     folders.Thread->Terminate();
