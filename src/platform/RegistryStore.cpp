@@ -30,6 +30,12 @@ struct RegistryStore::TNode {
                 return &v.second;
         return nullptr;
     }
+    TNode* AddChild(const std::string& name)
+    {
+        Children.push_back(std::make_unique<TNode>());
+        Children.back()->Name = name;
+        return Children.back().get();
+    }
 
     // The key at the escaped path of a key line, below this one (names separated by backslashes,
     // empty names skipped), made where missing; null when a name is not escaped correctly.
@@ -102,12 +108,7 @@ RegistryStore::TNode* RegistryStore::TNode::KeyAt(std::string_view path)
             if (!Unescape(path.substr(start, end - start), name))
                 return nullptr;
             TNode* child = node->Child(name);
-            if (!child) {
-                node->Children.push_back(std::make_unique<TNode>());
-                child = node->Children.back().get();
-                child->Name = name;
-            }
-            node = child;
+            node = child ? child : node->AddChild(name);
         }
         start = end + 1;
     }
@@ -255,9 +256,7 @@ void RegistryStore::CreateKey(const TPath& Path)
     for (const std::string& name : Path) {
         TNode* child = node->Child(name);
         if (!child) {
-            node->Children.push_back(std::make_unique<TNode>());
-            child = node->Children.back().get();
-            child->Name = name;
+            child = node->AddChild(name);
             FDirty = true;
         }
         node = child;
