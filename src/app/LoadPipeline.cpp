@@ -256,58 +256,96 @@ public:
         for (int r = 0; r < count; ++r) {
             // The index the line gets: lines that go are not written.
             const int kept = r - FDropped;
-            line.assign(FLines[r]);
-            const TMarkupState before = FState.Scanner.State();
-            FState.Scanner.ScanLine(line, FState.Line);
-            // Which rules apply is known before tab expansion moves the tags.
-            bool meta = false;
-            bool head = false;
-            for (const TMarkupTag& tag : FState.Line.Tags) {
-                // Both names have four letters: other tags need no comparison.
-                if (tag.NameEnd - tag.NameBegin != 4)
-                    continue;
-                meta = meta || IsMetaTag(line, tag);
-                head = head || (tag.Closing && TagNameIs(line, tag, "HEAD"));
-            }
-            if (FSaveUnindents && UnindentLength(line, FState.Line) > 0)
-                ++FReport.Unindented;
-            TLineFix fix;
-            FixScannedLine(line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText, fix, &FExpanded);
-            if (fix.CaseChanged)
-                ++FReport.TagCaseLines;
-            // A tab in the indentation of a line of markup is taken out again by the unindent on
-            // save: only the tabs that a save writes as blanks are a change.
-            if (fix.TabsExpanded && (!FSaveUnindents || !FState.Line.Layout() || fix.TabsInText))
-                ++FReport.TabLines;
-
-            if ((meta || head) && !ApplyMetaRules(line, before, fix, kept, meta)) {
-                ++FDropped;
-                StartWriting(r);
-                continue;
-            }
-
-            if (!FPretty && !FWriting && line != FLines[r])
-                StartWriting(r);
-            if (FWriting)
-                FOut.Add(line);
-            if (FPretty) {
-                // The META rules may have rewritten the line: only a line as the fix made it has
-                // the scan.
-                const TMarkupLine* scan = nullptr;
-                if (!meta && !head) {
-                    if (fix.TabsExpanded)
-                        MoveScanPastTabs(FState.Line, FExpanded, static_cast<size_t>(FOptions.TabSize) - 1);
-                    scan = &FState.Line;
-                }
-                FPretty->Add(line, scan, before, FState.Scanner.State());
-            }
-            ShowProgress(kept, kept + (count - r) - 1);
+            if (FixLine(r, kept, line))
+                ShowProgress(kept, kept + (count - r) - 1);
         }
+        return Finish(count);
+    }
 
+private:
+    // Which of the META and head rules a line's tags call for.
+    struct TLineRules {
+        bool Meta = false;
+        bool Head = false;
+    };
+
+    // Fixes line R, which is to be line Kept, and passes it on; false when the line goes.
+    bool FixLine(int R, int Kept, std::string& Line)
+    {
+        Line.assign(FLines[R]);
+        const TMarkupState before = FState.Scanner.State();
+        FState.Scanner.ScanLine(Line, FState.Line);
+        // Which rules apply is known before tab expansion moves the tags.
+        const TLineRules rules = RulesOf(Line);
+        if (FSaveUnindents && UnindentLength(Line, FState.Line) > 0)
+            ++FReport.Unindented;
+        TLineFix fix;
+        FixTabsAndCase(Line, fix);
+        if ((rules.Meta || rules.Head) && !ApplyMetaRules(Line, before, fix, Kept, rules.Meta)) {
+            ++FDropped;
+            StartWriting(R);
+            return false;
+        }
+        WriteLine(R, Line);
+        if (FPretty)
+            HandToPretty(Line, !rules.Meta && !rules.Head, fix, before);
+        return true;
+    }
+
+    TLineRules RulesOf(std::string_view Line) const
+    {
+        TLineRules rules;
+        for (const TMarkupTag& tag : FState.Line.Tags) {
+            // Both names have four letters: other tags need no comparison.
+            if (tag.NameEnd - tag.NameBegin != 4)
+                continue;
+            rules.Meta = rules.Meta || IsMetaTag(Line, tag);
+            rules.Head = rules.Head || (tag.Closing && TagNameIs(Line, tag, "HEAD"));
+        }
+        return rules;
+    }
+
+    // Tabs and tag case on the scanned line, counted in the report.
+    void FixTabsAndCase(std::string& Line, TLineFix& Fix)
+    {
+        FixScannedLine(Line, FState.Line, FOptions.TabSize, FOptions.TagCaseMode, FScratchText, Fix, &FExpanded);
+        if (Fix.CaseChanged)
+            ++FReport.TagCaseLines;
+        // A tab in the indentation of a line of markup is taken out again by the unindent on
+        // save: only the tabs that a save writes as blanks are a change.
+        if (Fix.TabsExpanded && (!FSaveUnindents || !FState.Line.Layout() || Fix.TabsInText))
+            ++FReport.TabLines;
+    }
+
+    // The fixed line R into the output, once a line has changed.
+    void WriteLine(int R, const std::string& Line)
+    {
+        if (!FPretty && !FWriting && Line != FLines[R])
+            StartWriting(R);
+        if (FWriting)
+            FOut.Add(Line);
+    }
+
+    // Hands the line to Pretty HTML, with the scan when the line is as the fix made it (Scanned):
+    // the META rules may have rewritten it.
+    void HandToPretty(const std::string& Line, bool Scanned, const TLineFix& Fix, const TMarkupState& Before)
+    {
+        const TMarkupLine* scan = nullptr;
+        if (Scanned) {
+            if (Fix.TabsExpanded)
+                MoveScanPastTabs(FState.Line, FExpanded, static_cast<size_t>(FOptions.TabSize) - 1);
+            scan = &FState.Line;
+        }
+        FPretty->Add(Line, scan, Before, FState.Scanner.State());
+    }
+
+    // The META line where the page has none, and the output in place of the lines; false as Run.
+    bool Finish(int Count)
+    {
         if (!FMetaDone && FHeadEnd >= 0 && FOptions.UpdateGenerator) {
             if (FPretty)
                 return false;
-            StartWriting(count);
+            StartWriting(Count);
             InsertMetaLine();
         }
         if (FWriting)
@@ -315,7 +353,6 @@ public:
         return true;
     }
 
-private:
     // The META and head rules on the fixed line, which is to be line Index and holds a META tag
     // (Meta) or a head end tag; false when the line is to go.
     bool ApplyMetaRules(std::string& Line, const TMarkupState& Before, const TLineFix& Fix, int Index, bool Meta)

@@ -375,60 +375,84 @@ private:
         return BitCount(taken);
     }
 
+    // The levels one tag takes back (-1: gives one back).
     int Follow(const TTagScan::TEvent& E)
     {
+        if (E.Tag == TTagScan::DocumentEndEvent)
+            return CloseAll();
+        if (E.Tag == TTagScan::HeadingEvent)
+            return TakeBack(FFrames.back(), Paragraph);
+        if (const uint8_t element = ElementOf(E.Tag); element != 0)
+            return E.Closing ? EndElement(element) : StartElement(element);
+        if (IsContainer(E.Tag))
+            return E.Closing ? EndContainer(E.Tag) : StartContainer(E.Tag);
+        return 0;
+    }
+
+    int CloseAll()
+    {
         int n = 0;
-        if (E.Tag == TTagScan::DocumentEndEvent) {
-            for (TFrame& f : FFrames)
-                n += TakeBack(f, 0xFF);
-            FFrames.resize(1);
-        } else if (E.Tag == TTagScan::HeadingEvent) {
-            n = TakeBack(FFrames.back(), Paragraph);
-        } else if (const uint8_t element = ElementOf(E.Tag); element != 0) {
-            if (!E.Closing) {
-                TFrame& f = FFrames.back();
-                n = TakeBack(f, ClosedByStart(element));
-                f.Open |= element;
-                if (element == Paragraph)
-                    f.ParagraphClosed = false;
-            } else {
-                // Closed by the page itself: the nearest one open.
-                bool found = false;
-                for (size_t k = FFrames.size(); k-- > 0 && !found;)
-                    if (FFrames[k].Open & element) {
-                        FFrames[k].Open &= static_cast<uint8_t>(~element);
-                        n = TakeBack(FFrames[k], ClosedByEnd(element));
-                        found = true;
-                    }
-                // The end tag of a paragraph already closed by a block counts for nothing: the
-                // depth count takes a level for it, which is given back here.
-                for (size_t k = FFrames.size(); k-- > 0 && !found && element == Paragraph;)
-                    if (FFrames[k].ParagraphClosed) {
-                        FFrames[k].ParagraphClosed = false;
-                        n = -1;
-                        found = true;
-                    }
-            }
-        } else if (IsContainer(E.Tag)) {
-            if (!E.Closing) {
-                if (EndsParagraph(E.Tag))
-                    n = TakeBack(FFrames.back(), Paragraph);
-                if (FFrames.size() >= MaxFrames)
-                    FFrames.erase(FFrames.begin() + 1);
-                FFrames.push_back({E.Tag, 0});
-            } else {
-                // The end of a container closes what is open in it, and in the containers inside
-                // it that the page did not close.
-                for (size_t k = FFrames.size(); k-- > 1;)
-                    if (FFrames[k].Container == E.Tag) {
-                        for (size_t j = k; j < FFrames.size(); ++j)
-                            n += TakeBack(FFrames[j], 0xFF);
-                        FFrames.resize(k);
-                        break;
-                    }
-            }
-        }
+        for (TFrame& f : FFrames)
+            n += TakeBack(f, 0xFF);
+        FFrames.resize(1);
         return n;
+    }
+
+    int StartElement(uint8_t Element)
+    {
+        TFrame& f = FFrames.back();
+        const int n = TakeBack(f, ClosedByStart(Element));
+        f.Open |= Element;
+        if (Element == Paragraph)
+            f.ParagraphClosed = false;
+        return n;
+    }
+
+    // Closed by the page itself: the nearest one open.
+    int EndElement(uint8_t Element)
+    {
+        for (size_t k = FFrames.size(); k-- > 0;)
+            if (FFrames[k].Open & Element) {
+                FFrames[k].Open &= static_cast<uint8_t>(~Element);
+                return TakeBack(FFrames[k], ClosedByEnd(Element));
+            }
+        return Element == Paragraph ? EndClosedParagraph() : 0;
+    }
+
+    // The end tag of a paragraph already closed by a block counts for nothing: the depth count
+    // takes a level for it, which is given back here.
+    int EndClosedParagraph()
+    {
+        for (size_t k = FFrames.size(); k-- > 0;)
+            if (FFrames[k].ParagraphClosed) {
+                FFrames[k].ParagraphClosed = false;
+                return -1;
+            }
+        return 0;
+    }
+
+    int StartContainer(uint8_t Tag)
+    {
+        const int n = EndsParagraph(Tag) ? TakeBack(FFrames.back(), Paragraph) : 0;
+        if (FFrames.size() >= MaxFrames)
+            FFrames.erase(FFrames.begin() + 1);
+        FFrames.push_back({Tag, 0});
+        return n;
+    }
+
+    // The end of a container closes what is open in it, and in the containers inside it that the
+    // page did not close.
+    int EndContainer(uint8_t Tag)
+    {
+        for (size_t k = FFrames.size(); k-- > 1;)
+            if (FFrames[k].Container == Tag) {
+                int n = 0;
+                for (size_t j = k; j < FFrames.size(); ++j)
+                    n += TakeBack(FFrames[j], 0xFF);
+                FFrames.resize(k);
+                return n;
+            }
+        return 0;
     }
 
     std::vector<TFrame> FFrames;  // the root first

@@ -610,6 +610,13 @@ protected:
     bool FAutoScrollRunning = false;
 
 private:
+    class TSearchReplaceRun;
+    // Pasting the private format: the block goes in in its own selection mode, with the undo item
+    // that takes it out again (and the lines a column block appended below the text).
+    void PasteBlock(TSelectionMode Mode, const std::string& Text);
+    TPoint BlockInsertionPoint(TSelectionMode Mode) const;
+    int LinesLeftAfterSelection() const;
+    void RecordBlockPaste(TSelectionMode Mode, const TPoint& Start, const TPoint& End, int LinesLeft);
     // Search and replace: replaces the selected match by AReplace, the match taken as normal text.
     void ReplaceMatch(const std::string& AReplace, const TPoint& MatchStart, bool Backwards);
 

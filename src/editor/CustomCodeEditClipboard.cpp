@@ -43,6 +43,23 @@ std::string BlockText(const std::string& block)
     return text;
 }
 
+// A block too short to hold its mode, or with a mode the editor does not know, is taken as plain
+// text (as is a clipboard without the private format).
+bool IsKnownBlock(const std::string& block)
+{
+    return block.size() >= 2 && static_cast<unsigned char>(block[0]) <= smColumn;
+}
+
+// The rows of a text: one more than its line ends (CR LF, CR or LF).
+int TextRows(const std::string& text)
+{
+    int rows = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++rows;
+    return rows;
+}
+
 }  // namespace
 
 void TCustomCodeEdit::PutTextOnClipboard(const std::string& Text)
@@ -93,64 +110,77 @@ void TCustomCodeEdit::PasteFromClipboard()
     std::string block;
     if (clipboard.HasFormat(CodeEditBlockFormat))
         block = clipboard.GetData(CodeEditBlockFormat);
-    // A block too short to hold its mode, or with a mode the editor does not know, is taken as
-    // plain text (as is a clipboard without the private format).
-    const bool useBlock = block.size() >= 2 && static_cast<unsigned char>(block[0]) <= smColumn;
-    if (useBlock) {
-        if (SelAvail())
-            RecordSelectionDeletion(urSelectionDelete);
-        const TSelectionMode mode = static_cast<TSelectionMode>(block[0]);
-        const std::string text = BlockText(block);
-        if (SelAvail())
-            OrderBlockPoints();
-        // Where the block goes in: where removing the selection leaves the caret. Normal text
-        // pasted past the end of a line starts where the blanks that pad the line start; a column
-        // block pads each of its lines itself.
-        TPoint start = InsertionPoint();
-        if (mode == smColumn) {
-            if (!SelAvail())
-                start = CaretXY();
-            else if (FSelectionMode == smColumn)
-                start = {std::min(FBlockBegin.X, FBlockEnd.X), FBlockEnd.Y};
-            else if (FSelectionMode == smNormal)
-                start = FBlockBegin;
-        }
-        // The lines left once the selection is removed: a column block reaching below them
-        // appends lines, which its undo takes away again.
-        int linesLeft = FLines->Count();
-        if (SelAvail() && FSelectionMode == smNormal)
-            linesLeft -= BlockEnd().Y - BlockBegin().Y;
-        else if (SelAvail() && FSelectionMode == smLine)
-            linesLeft -= BlockEnd().Y - BlockBegin().Y + (BlockEnd().Y == FLines->Count() ? 0 : 1);
-        int width = 0;
-        ReplaceSelectionText(mode, text, &width);
-        TPoint end = BlockEnd();
-        if (mode == smColumn) {
-            // The block spans its rows: from its top-left corner to the right end of its last row.
-            int rows = 1;
-            for (size_t i = 0; i < text.size(); ++i)
-                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-                    ++rows;
-            end = {start.X + width, start.Y + rows - 1};
-        }
-        if (mode != smLine) {
-            FUndoList->AddChange(urPaste, start, end, SelText(), mode);
-            // A locked list, or one that keeps no items, has no item of this paste.
-            TCodeEditUndoItem* item = FUndoList->Locked() ? nullptr : FUndoList->PeekItem();
-            if (mode == smColumn && end.Y > linesLeft && item)
-                item->AddedLines = end.Y - std::max(linesLeft, start.Y - 1);
-        } else if (CaretX() == 1)
-            FUndoList->AddChange(urPaste, {1, start.Y}, {std::max(1, FVisibleColumns), end.Y - 1}, SelText(), smLine);
-        else
-            FUndoList->AddChange(urPaste, {1, start.Y}, end, SelText(), smNormal);
-        if (mode == smColumn)
-            SetCaretXY({std::min(start.X, end.X), std::max(start.Y, end.Y) + 1});
-        EnsureCaretVisible();
+    if (IsKnownBlock(block)) {
+        PasteBlock(static_cast<TSelectionMode>(block[0]), BlockText(block));
     } else if (clipboard.HasFormat(CF_TEXT_FORMAT)) {
         PasteText(clipboard.GetData(CF_TEXT_FORMAT));
         return;
     }
     StatusChanged(stSelection);
+}
+
+void TCustomCodeEdit::PasteBlock(TSelectionMode Mode, const std::string& Text)
+{
+    if (SelAvail()) {
+        RecordSelectionDeletion(urSelectionDelete);
+        OrderBlockPoints();
+    }
+    const TPoint start = BlockInsertionPoint(Mode);
+    const int linesLeft = LinesLeftAfterSelection();
+    int width = 0;
+    ReplaceSelectionText(Mode, Text, &width);
+    // A column block spans its rows: from its top-left corner to the right end of its last row.
+    const TPoint end = Mode == smColumn ? TPoint{start.X + width, start.Y + TextRows(Text) - 1} : BlockEnd();
+    RecordBlockPaste(Mode, start, end, linesLeft);
+    if (Mode == smColumn)
+        SetCaretXY({std::min(start.X, end.X), std::max(start.Y, end.Y) + 1});
+    EnsureCaretVisible();
+}
+
+// Where removing the selection leaves the caret. Normal text pasted past the end of a line starts
+// where the blanks that pad the line start; a column block pads each of its lines itself.
+TPoint TCustomCodeEdit::BlockInsertionPoint(TSelectionMode Mode) const
+{
+    if (Mode != smColumn)
+        return InsertionPoint();
+    if (!SelAvail())
+        return CaretXY();
+    if (FSelectionMode == smColumn)
+        return {std::min(FBlockBegin.X, FBlockEnd.X), FBlockEnd.Y};
+    if (FSelectionMode == smNormal)
+        return FBlockBegin;
+    return InsertionPoint();
+}
+
+// The lines left once the selection is removed: a column block reaching below them appends lines,
+// which its undo takes away again.
+int TCustomCodeEdit::LinesLeftAfterSelection() const
+{
+    const int count = FLines->Count();
+    if (!SelAvail())
+        return count;
+    const int spanned = BlockEnd().Y - BlockBegin().Y;
+    if (FSelectionMode == smNormal)
+        return count - spanned;
+    if (FSelectionMode == smLine)
+        return count - spanned - (BlockEnd().Y == count ? 0 : 1);
+    return count;
+}
+
+void TCustomCodeEdit::RecordBlockPaste(TSelectionMode Mode, const TPoint& Start, const TPoint& End, int LinesLeft)
+{
+    if (Mode == smLine) {
+        if (CaretX() == 1)
+            FUndoList->AddChange(urPaste, {1, Start.Y}, {std::max(1, FVisibleColumns), End.Y - 1}, SelText(), smLine);
+        else
+            FUndoList->AddChange(urPaste, {1, Start.Y}, End, SelText(), smNormal);
+        return;
+    }
+    FUndoList->AddChange(urPaste, Start, End, SelText(), Mode);
+    // A locked list, or one that keeps no items, has no item of this paste.
+    TCodeEditUndoItem* item = FUndoList->Locked() ? nullptr : FUndoList->PeekItem();
+    if (Mode == smColumn && End.Y > LinesLeft && item)
+        item->AddedLines = End.Y - std::max(LinesLeft, Start.Y - 1);
 }
 
 void TCustomCodeEdit::PasteText(const std::string& Text)

@@ -83,71 +83,125 @@ private:
 
 }  // namespace
 
-int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string& AReplace, TSearchFlags Options)
-{
-    if (ASearch.empty())
-        return 0;
-    const bool backwards = Options & sfBackwards;
-    bool prompt = Options & sfPrompt;
-    const bool replace = Options & sfReplace;
-    bool replaceAll = Options & sfReplaceAll;
-    const int searchLength = static_cast<int>(ASearch.size());
-    const int replaceLength = static_cast<int>(AReplace.size());
-    const TSearchScope scope = SearchScope(*this, Options, searchLength);
+// One search, or one replace with its answers to the prompts, over its scope. A prompted replace
+// turns into replacing every match from the answer that replaces all on.
+class TCustomCodeEdit::TSearchReplaceRun {
+public:
+    TSearchReplaceRun(TCustomCodeEdit& Edit, const std::string& ASearch, const std::string& AReplace,
+                      TSearchFlags Options)
+        : FEdit(Edit), FSearch(ASearch), FReplace(AReplace), FBackwards(Options & sfBackwards),
+          FPrompt(Options & sfPrompt), FReplaceOne(Options & sfReplace), FReplaceAll(Options & sfReplaceAll),
+          FSearchLength(static_cast<int>(ASearch.size())), FReplaceLength(static_cast<int>(AReplace.size())),
+          FScope(SearchScope(Edit, Options, FSearchLength))
+    {
+        TCodeEditSearch& engine = *FEdit.FSearchEngine;
+        engine.SetCaseSensitive(Options & sfCaseSensitive);
+        engine.SetWholeWords(Options & sfWholeWords);
+        engine.SetPattern(ASearch);
+        if (FReplaceAll)
+            FLock.emplace(FEdit);
+    }
 
-    FSearchEngine->SetCaseSensitive(Options & sfCaseSensitive);
-    FSearchEngine->SetWholeWords(Options & sfWholeWords);
-    FSearchEngine->SetPattern(ASearch);
+    // The lines of the scope in the search's direction, until a match ends the run; the number of
+    // matches found.
+    int Run()
+    {
+        const int step = FBackwards ? -1 : 1;
+        for (int line = FBackwards ? FScope.End.Y : FScope.Start.Y; FScope.HasLine(line); line += step)
+            if (!SearchLine(line))
+                break;
+        return FFound;
+    }
 
-    int result = 0;
-    // Replacing every match repaints once, at the end; so does the rest of a prompted replace
-    // from the answer that replaces all on.
-    std::optional<TPaintLockGuard> lock;
-    if (replaceAll)
-        lock.emplace(*this);
-    for (int line = backwards ? scope.End.Y : scope.Start.Y; scope.HasLine(line); line += backwards ? -1 : 1) {
-        if (line < 1 || line > FLines->Count())
-            continue;
-        FSearchEngine->FindMatches((*FLines)[line - 1]);
-        const int n = FSearchEngine->MatchCount();
+private:
+    // The matches of one line in the search's direction; false when the run ends on one of them.
+    bool SearchLine(int Line)
+    {
+        if (Line < 1 || Line > FEdit.FLines->Count())
+            return true;
+        TCodeEditSearch& engine = *FEdit.FSearchEngine;
+        engine.FindMatches((*FEdit.FLines)[Line - 1]);
+        const int n = engine.MatchCount();
         // How far the replacements made so far on this line moved its later matches (only a
         // forward search has later matches on a line it already changed).
         int shift = 0;
         for (int k = 0; k < n; ++k) {
-            const int m = FSearchEngine->MatchPosition(backwards ? n - 1 - k : k);
-            if (!scope.Contains(line, m - shift))
-                continue;
-            ++result;
-            const TPoint matchStart{m, line};
-            const TPoint matchEnd{m + searchLength, line};
-            SetCaretAndSelection(backwards ? matchStart : matchEnd, matchStart, matchEnd);
-            if (!replace && !replaceAll)
-                return result;
-            TReplaceAction action = rpReplace;
-            if (prompt && OnReplaceText)
-                action = DoOnReplaceText(ASearch, AReplace, line, m);
-            if (action == rpCancel)
-                return result;
-            if (action == rpReplaceAll) {
-                replaceAll = true;
-                prompt = false;
-                if (!lock)
-                    lock.emplace(*this);
-            }
-            if (action != rpSkip)
-                ReplaceMatch(AReplace, matchStart, backwards);
-            if (!backwards) {
-                SetCaretX(m + replaceLength);
-                if (searchLength != replaceLength && action != rpSkip) {
-                    FSearchEngine->ShiftMatches(m, searchLength - replaceLength);
-                    shift += replaceLength - searchLength;
-                }
-            }
-            if (!replaceAll)
-                return result;
+            const int m = engine.MatchPosition(FBackwards ? n - 1 - k : k);
+            if (FScope.Contains(Line, m - shift) && !TakeMatch(Line, m, shift))
+                return false;
+        }
+        return true;
+    }
+
+    // Selects the match at column M of the line and replaces it as the answer says; false when
+    // the run ends here.
+    bool TakeMatch(int Line, int M, int& Shift)
+    {
+        ++FFound;
+        const TPoint matchStart{M, Line};
+        const TPoint matchEnd{M + FSearchLength, Line};
+        FEdit.SetCaretAndSelection(FBackwards ? matchStart : matchEnd, matchStart, matchEnd);
+        if (!FReplaceOne && !FReplaceAll)
+            return false;
+        const TReplaceAction action = Answer(Line, M);
+        if (action == rpCancel)
+            return false;
+        if (action == rpReplaceAll)
+            ReplaceAllFromHere();
+        if (action != rpSkip)
+            FEdit.ReplaceMatch(FReplace, matchStart, FBackwards);
+        if (!FBackwards)
+            MovePastMatch(M, action != rpSkip, Shift);
+        return FReplaceAll;
+    }
+
+    TReplaceAction Answer(int Line, int M)
+    {
+        if (FPrompt && FEdit.OnReplaceText)
+            return FEdit.DoOnReplaceText(FSearch, FReplace, Line, M);
+        return rpReplace;
+    }
+
+    void ReplaceAllFromHere()
+    {
+        FReplaceAll = true;
+        FPrompt = false;
+        if (!FLock)
+            FLock.emplace(FEdit);
+    }
+
+    // A forward search goes on after the replacement (or the skipped match), with the line's later
+    // matches moved by what the replacement added or took away.
+    void MovePastMatch(int M, bool Replaced, int& Shift)
+    {
+        FEdit.SetCaretX(M + FReplaceLength);
+        if (FSearchLength != FReplaceLength && Replaced) {
+            FEdit.FSearchEngine->ShiftMatches(M, FSearchLength - FReplaceLength);
+            Shift += FReplaceLength - FSearchLength;
         }
     }
-    return result;
+
+    TCustomCodeEdit& FEdit;
+    const std::string& FSearch;
+    const std::string& FReplace;
+    const bool FBackwards;
+    bool FPrompt;
+    const bool FReplaceOne;
+    bool FReplaceAll;
+    const int FSearchLength;
+    const int FReplaceLength;
+    const TSearchScope FScope;
+    int FFound = 0;
+    // Replacing every match repaints once, at the end; so does the rest of a prompted replace
+    // from the answer that replaces all on.
+    std::optional<TPaintLockGuard> FLock;
+};
+
+int TCustomCodeEdit::SearchReplace(const std::string& ASearch, const std::string& AReplace, TSearchFlags Options)
+{
+    if (ASearch.empty())
+        return 0;
+    return TSearchReplaceRun(*this, ASearch, AReplace, Options).Run();
 }
 
 void TCustomCodeEdit::ReplaceMatch(const std::string& AReplace, const TPoint& MatchStart, bool Backwards)

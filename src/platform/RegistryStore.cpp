@@ -30,6 +30,18 @@ struct RegistryStore::TNode {
                 return &v.second;
         return nullptr;
     }
+    TNode* AddChild(const std::string& name)
+    {
+        Children.push_back(std::make_unique<TNode>());
+        Children.back()->Name = name;
+        return Children.back().get();
+    }
+
+    // The key at the escaped path of a key line, below this one (names separated by backslashes,
+    // empty names skipped), made where missing; null when a name is not escaped correctly.
+    TNode* KeyAt(std::string_view path);
+    // Adds the value of a value line; false when the line is malformed.
+    bool AddValueLine(std::string_view line);
 };
 
 namespace {
@@ -78,7 +90,52 @@ RegistryStore::TStamp StampOf(const std::string& fileName)
             static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_ino)};
 }
 
+// "[path]"
+bool IsKeyLine(std::string_view line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+
 }  // namespace
+
+RegistryStore::TNode* RegistryStore::TNode::KeyAt(std::string_view path)
+{
+    TNode* node = this;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start) {
+            std::string name;
+            if (!Unescape(path.substr(start, end - start), name))
+                return nullptr;
+            TNode* child = node->Child(name);
+            node = child ? child : node->AddChild(name);
+        }
+        start = end + 1;
+    }
+    return node;
+}
+
+// "name"=dword:N  or  "name"=sz:"text"
+bool RegistryStore::TNode::AddValueLine(std::string_view line)
+{
+    std::string name, data;
+    const size_t close = line.size() > 1 ? line.find('"', 1) : std::string_view::npos;
+    if (line.front() != '"' || close == std::string_view::npos || !Unescape(line.substr(1, close - 1), name) ||
+        line.substr(close + 1, 1) != "=")
+        return false;
+    const std::string_view rest = line.substr(close + 2);
+    int32_t number;
+    if (rest.substr(0, 6) == "dword:" && TryStrToInt(rest.substr(6), number)) {
+        Values.emplace_back(name, RegistryValue::OfInteger(number));
+        return true;
+    }
+    if (rest.substr(0, 4) == "sz:\"" && rest.size() >= 5 && rest.back() == '"' &&
+        Unescape(rest.substr(4, rest.size() - 5), data)) {
+        Values.emplace_back(name, RegistryValue::OfString(data));
+        return true;
+    }
+    return false;
+}
 
 RegistryStore::RegistryStore(std::string FileName) : FFileName(std::move(FileName)), FRoot(std::make_unique<TNode>()) {}
 
@@ -117,54 +174,15 @@ void RegistryStore::ParseLocked(const std::string& text)
         if (FMalformed)
             return;
     }
-    TNode* current = nullptr;
+    TNode* current = nullptr;  // the key of the last key line; null before one, or when it was malformed
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty())
             continue;
-        if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-            current = FRoot.get();
-            std::string_view path = line.substr(1, line.size() - 2);
-            size_t start = 0;
-            while (start <= path.size()) {
-                size_t end = path.find('\\', start);
-                if (end == std::string_view::npos)
-                    end = path.size();
-                std::string name;
-                if (end > start) {
-                    if (!Unescape(path.substr(start, end - start), name)) {
-                        FMalformed = true;
-                        current = nullptr;
-                        break;
-                    }
-                    TNode* child = current->Child(name);
-                    if (!child) {
-                        current->Children.push_back(std::make_unique<TNode>());
-                        child = current->Children.back().get();
-                        child->Name = name;
-                    }
-                    current = child;
-                }
-                start = end + 1;
-            }
-            continue;
-        }
-        // "name"=dword:N  or  "name"=sz:"text"
-        std::string name, data;
-        const size_t close = line.size() > 1 ? line.find('"', 1) : std::string_view::npos;
-        if (!current || line.front() != '"' || close == std::string_view::npos ||
-            !Unescape(line.substr(1, close - 1), name) || line.substr(close + 1, 1) != "=") {
-            FMalformed = true;
-            continue;
-        }
-        const std::string_view rest = line.substr(close + 2);
-        int32_t number;
-        if (rest.substr(0, 6) == "dword:" && TryStrToInt(rest.substr(6), number)) {
-            current->Values.emplace_back(name, RegistryValue::OfInteger(number));
-        } else if (rest.substr(0, 4) == "sz:\"" && rest.size() >= 5 && rest.back() == '"' &&
-                   Unescape(rest.substr(4, rest.size() - 5), data)) {
-            current->Values.emplace_back(name, RegistryValue::OfString(data));
-        } else {
+        if (IsKeyLine(line)) {
+            current = FRoot->KeyAt(line.substr(1, line.size() - 2));
+            FMalformed = FMalformed || !current;
+        } else if (!current || !current->AddValueLine(line)) {
             FMalformed = true;
         }
     }
@@ -238,9 +256,7 @@ void RegistryStore::CreateKey(const TPath& Path)
     for (const std::string& name : Path) {
         TNode* child = node->Child(name);
         if (!child) {
-            node->Children.push_back(std::make_unique<TNode>());
-            child = node->Children.back().get();
-            child->Name = name;
+            child = node->AddChild(name);
             FDirty = true;
         }
         node = child;

@@ -28,8 +28,10 @@ void TfrmEditor::ConnectSnippets()
         {ui->SnippetrecoveryWizard1, &TfrmEditor::SnippetrecoveryWizard1Click},
         {ui->Bodysnatcher1, &TfrmEditor::Bodysnatcher1Click},
     };
-    for (const auto& [action, handler] : bindings)
-        connect(action, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    for (const auto& binding : bindings) {
+        const auto handler = binding.second;
+        connect(binding.first, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    }
 }
 
 void TfrmEditor::Updatecodesnippets1Click()
