@@ -295,105 +295,146 @@ void TpyxSystemListView::ClearItems()
     clear();
 }
 
+namespace {
+
+// What a reread of the folder it shows keeps: the focused item, the selection and the scroll
+// position, so that the list moves nothing but what changed. The list is quiet meanwhile, and a
+// changed selection is made known once at the end. Another folder keeps the focused item alone.
+class TKeptListState {
+public:
+    TKeptListState(TpyxSystemListView& List, bool Rereading)
+        : FList(List), FScroll(List.horizontalScrollBar()->value(), List.verticalScrollBar()->value())
+    {
+        if (const TFolderItemData* data = TpyxSystemListView::ItemData(List.currentItem());
+            data && data->AbsolutePidl && data->RelativePidl)
+            FFocused.reset(CopyPidl(data->RelativePidl.get()));
+        if (!Rereading)
+            return;
+        for (const QTreeWidgetItem* item : List.selectedItems())
+            if (const TFolderItemData* data = TpyxSystemListView::ItemData(item); data && data->RelativePidl)
+                FSelected.insert(PidlKey(data->RelativePidl.get()));
+        FSelectedBefore = static_cast<std::size_t>(List.selectedItems().size());
+        FQuiet.emplace(&List);
+    }
+
+    // Focuses and selects the new items that stand for the kept ones.
+    void Restore(const std::vector<QTreeWidgetItem*>& Items)
+    {
+        for (QTreeWidgetItem* item : Items) {
+            const TFolderItemData* data = TpyxSystemListView::ItemData(item);
+            if (!data || !data->RelativePidl)
+                continue;
+            if (FFocused && EqualPidls(data->RelativePidl.get(), FFocused.get()))
+                FList.setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            if (!FSelected.empty() && FSelected.count(PidlKey(data->RelativePidl.get()))) {
+                item->setSelected(true);
+                ++FSelectedAfter;
+            }
+        }
+    }
+
+    // Puts the scroll position back and lets the list speak again.
+    void Finish()
+    {
+        if (!FQuiet)
+            return;
+        FList.horizontalScrollBar()->setValue(FScroll.x());
+        FList.verticalScrollBar()->setValue(FScroll.y());
+        FQuiet.reset();
+        if (FSelectedAfter != FSelectedBefore)
+            emit FList.itemSelectionChanged();
+    }
+
+private:
+    TpyxSystemListView& FList;
+    TPidlPtr FFocused;
+    std::unordered_set<std::string> FSelected;
+    std::size_t FSelectedBefore = 0;
+    std::size_t FSelectedAfter = 0;
+    QPoint FScroll;
+    std::optional<QSignalBlocker> FQuiet;
+};
+
+}  // namespace
+
 bool TpyxSystemListView::ShowFolder(std::shared_ptr<TShellFolder> Folder, PCItemIDList Pidl, bool Force)
 {
-    if (FRecreating)
+    if (FRecreating || ShowsAlready(Pidl, Force))
         return true;
-    if (!Force && Pidl && FCurrentList && EqualPidls(Pidl, FCurrentList.get()) && !FNeedsReread)
-        return true;
-    const auto ns = ShellNamespace();
-    const TPidlPtr desktopList = ns->SpecialFolderLocation(CSIDL_DESKTOP);
+    const TPidlPtr desktopList = ShellNamespace()->SpecialFolderLocation(CSIDL_DESKTOP);
     if (!desktopList)
         throw Exception("The desktop is not available.");
     // The folder it shows already, read again because it changed on disk.
     const bool rereading =
         FCurrentList && EqualPidls(Pidl ? Pidl : desktopList.get(), FCurrentList.get()) && topLevelItemCount() > 0;
-    if (!Pidl) {
-        FCurrentFolder = ns->DesktopFolder();
-        FCurrentList.reset(CopyPidl(desktopList.get()));
-    } else {
-        FCurrentFolder = Folder ? std::move(Folder) : ns->DesktopFolder();
-        FCurrentList.reset(CopyPidl(Pidl));
-    }
+    SetCurrent(std::move(Folder), Pidl, desktopList.get());
     const bool isDesktop = EqualPidls(FCurrentList.get(), desktopList.get());
     BuildColumns(FColumnType);
-    if (!HandleAllocated()) {
-        FNeedsReread = true;
+    // Without a window the folder is read when the window comes.
+    FNeedsReread = !HandleAllocated();
+    if (FNeedsReread)
         return false;
-    }
-    FNeedsReread = false;
 
-    TPidlPtr focused;
-    if (const TFolderItemData* data = ItemData(currentItem()); data && data->AbsolutePidl && data->RelativePidl)
-        focused.reset(CopyPidl(data->RelativePidl.get()));
-    // Read again, the folder keeps its selection and scroll position: the list moves nothing but
-    // what changed. The selection is made known once at the end, and only when it changed.
-    std::unordered_set<std::string> selected;
-    if (rereading)
-        for (const QTreeWidgetItem* item : selectedItems())
-            if (const TFolderItemData* data = ItemData(item); data && data->RelativePidl)
-                selected.insert(PidlKey(data->RelativePidl.get()));
-    const std::size_t selectedBefore = rereading ? static_cast<std::size_t>(selectedItems().size()) : 0;
-    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    std::optional<QSignalBlocker> quiet;
-    if (rereading)
-        quiet.emplace(this);
-
+    TKeptListState kept(*this, rereading);
     setUpdatesEnabled(false);
     ClearItems();
-    std::vector<QTreeWidgetItem*> items;
-    if (isDesktop) {
-        if (FColumnType != ctUser)
-            SetColumnType(ctFileSystem);
-        AddItems(FCurrentFolder, FCurrentList.get(), items);
-    } else {
-        const std::uint32_t attributes =
-            FCurrentFolder->GetAttributesOf(FCurrentList.get(), SFGAO_FILESYSTEM | SFGAO_FOLDER);
-        if (FColumnType != ctUser)
-            SetColumnType((attributes & SFGAO_FILESYSTEM) ? ctFileSystem : ctUnknown);
-        // A folder that cannot be read (gone, not allowed, or on a mount that does not answer) is
-        // shown empty, without a word: the window is never held up, and a folder that went is
-        // followed by the tree, which selects what is left.
-        if (const auto folder = FCurrentFolder->BindToObject(FCurrentList.get())) {
-            TFolderProbe probe;
-            if (const auto path = folder->Path())
-                probe = ProbeFolder(*path);
-            if (probe.Result == TFolderProbeResult::Readable)
-                AddItems(folder, FCurrentList.get(), items);
-        }
-    }
+    const std::vector<QTreeWidgetItem*> items = isDesktop ? ReadDesktop() : ReadCurrentFolder();
     addTopLevelItems(QList<QTreeWidgetItem*>(items.begin(), items.end()));
-    std::size_t selectedAfter = 0;
-    for (QTreeWidgetItem* item : items) {
-        const TFolderItemData* data = ItemData(item);
-        if (!data || !data->RelativePidl)
-            continue;
-        if (focused && EqualPidls(data->RelativePidl.get(), focused.get()))
-            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-        if (!selected.empty() && selected.count(PidlKey(data->RelativePidl.get()))) {
-            item->setSelected(true);
-            ++selectedAfter;
-        }
-    }
+    kept.Restore(items);
     setUpdatesEnabled(true);
-
-    if (FSortColumn >= 0) {
-        Sort(-2);
-    } else if (FSortType != stNone) {
-        FSortColumn = 0;
-        FSortDescending = false;
-        Sort(-2);
-    }
-    if (rereading) {
-        horizontalScrollBar()->setValue(scroll.x());
-        verticalScrollBar()->setValue(scroll.y());
-        quiet.reset();
-        if (selectedAfter != selectedBefore)
-            emit itemSelectionChanged();
-    }
+    SortAsChosen();
+    kept.Finish();
     if (OnPopulated)
         OnPopulated();
     return true;
+}
+
+bool TpyxSystemListView::ShowsAlready(PCItemIDList Pidl, bool Force) const
+{
+    return !Force && Pidl && FCurrentList && EqualPidls(Pidl, FCurrentList.get()) && !FNeedsReread;
+}
+
+void TpyxSystemListView::SetCurrent(std::shared_ptr<TShellFolder> Folder, PCItemIDList Pidl, PCItemIDList DesktopList)
+{
+    FCurrentFolder = Pidl && Folder ? std::move(Folder) : ShellNamespace()->DesktopFolder();
+    FCurrentList.reset(CopyPidl(Pidl ? Pidl : DesktopList));
+}
+
+std::vector<QTreeWidgetItem*> TpyxSystemListView::ReadDesktop()
+{
+    if (FColumnType != ctUser)
+        SetColumnType(ctFileSystem);
+    std::vector<QTreeWidgetItem*> items;
+    AddItems(FCurrentFolder, FCurrentList.get(), items);
+    return items;
+}
+
+std::vector<QTreeWidgetItem*> TpyxSystemListView::ReadCurrentFolder()
+{
+    const std::uint32_t attributes = FCurrentFolder->GetAttributesOf(FCurrentList.get(), SFGAO_FILESYSTEM | SFGAO_FOLDER);
+    if (FColumnType != ctUser)
+        SetColumnType((attributes & SFGAO_FILESYSTEM) ? ctFileSystem : ctUnknown);
+    std::vector<QTreeWidgetItem*> items;
+    // A folder that cannot be read (gone, not allowed, or on a mount that does not answer) is
+    // shown empty, without a word: the window is never held up, and a folder that went is
+    // followed by the tree, which selects what is left.
+    const auto folder = FCurrentFolder->BindToObject(FCurrentList.get());
+    if (!folder)
+        return items;
+    const auto path = folder->Path();
+    if (!path || ProbeFolder(*path).Result == TFolderProbeResult::Readable)
+        AddItems(folder, FCurrentList.get(), items);
+    return items;
+}
+
+void TpyxSystemListView::SortAsChosen()
+{
+    if (FSortColumn < 0 && FSortType != stNone) {
+        FSortColumn = 0;
+        FSortDescending = false;
+    }
+    if (FSortColumn >= 0)
+        Sort(-2);
 }
 
 bool TpyxSystemListView::AddItems(const std::shared_ptr<TShellFolder>& Folder, PCItemIDList ParentList,

@@ -97,6 +97,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
 
 private:
+    // The folder shown already, with nothing that asks to read it again.
+    bool ShowsAlready(PCItemIDList Pidl, bool Force) const;
+    // No list stands for the desktop.
+    void SetCurrent(std::shared_ptr<TShellFolder> Folder, PCItemIDList Pidl, PCItemIDList DesktopList);
+    std::vector<QTreeWidgetItem*> ReadDesktop();
+    // The items of the current folder; none when it cannot be read.
+    std::vector<QTreeWidgetItem*> ReadCurrentFolder();
+    // By the remembered column and direction, else by name unless the list keeps no order.
+    void SortAsChosen();
     bool AddItems(const std::shared_ptr<TShellFolder>& Folder, PCItemIDList ParentList,
                   std::vector<QTreeWidgetItem*>& Items);
     QTreeWidgetItem* AddListItem(const std::shared_ptr<TShellFolder>& Folder, TPidlPtr Absolute, TPidlPtr Relative);

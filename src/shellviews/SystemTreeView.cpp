@@ -206,6 +206,61 @@ bool IsDescendant(const QTreeWidgetItem* Node, const QTreeWidgetItem* Ancestor)
     return false;
 }
 
+// Node is Ancestor or lies below it.
+bool IsAtOrBelow(const QTreeWidgetItem* Node, const QTreeWidgetItem* Ancestor)
+{
+    return Node == Ancestor || IsDescendant(Node, Ancestor);
+}
+
+// The children with a record, by the bytes of their item.
+std::unordered_map<std::string, QTreeWidgetItem*> ChildrenByKey(const QTreeWidgetItem& Node)
+{
+    std::unordered_map<std::string, QTreeWidgetItem*> present;
+    for (int i = 0; i < Node.childCount(); ++i)
+        if (const TFolderItemData* child = TpyxSystemTreeView::NodeData(Node.child(i)); child && child->RelativePidl)
+            present.emplace(PidlKey(child->RelativePidl.get()), Node.child(i));
+    return present;
+}
+
+// The children's keys of the shell's order, in the order they stand.
+std::vector<std::string> ChildSortKeys(const QTreeWidgetItem& Node)
+{
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(Node.childCount()));
+    for (int i = 0; i < Node.childCount(); ++i) {
+        const TFolderItemData* child = TpyxSystemTreeView::NodeData(Node.child(i));
+        keys.push_back(child && child->RelativePidl ? child->ParentFolder->NameSortKey(child->RelativePidl.get())
+                                                    : std::string());
+    }
+    return keys;
+}
+
+// New children go into their places in the shell's order among those there; neighbours that go
+// into the same place go in one insertion.
+void InsertInOrder(QTreeWidgetItem* Node, std::vector<std::pair<std::string, QTreeWidgetItem*>> Added)
+{
+    if (Added.empty())
+        return;
+    std::stable_sort(Added.begin(), Added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::string> keys = ChildSortKeys(*Node);
+    const auto placeOf = [&keys](const std::string& Key) {
+        return std::upper_bound(keys.begin(), keys.end(), Key) - keys.begin();
+    };
+    // From the end, so that the places worked out for the earlier ones stay right.
+    std::size_t next = Added.size();
+    while (next > 0) {
+        const auto place = placeOf(Added[next - 1].first);
+        std::size_t first = next - 1;
+        while (first > 0 && placeOf(Added[first - 1].first) == place)
+            --first;
+        QList<QTreeWidgetItem*> run;
+        for (std::size_t i = first; i < next; ++i)
+            run.push_back(Added[i].second);
+        Node->insertChildren(static_cast<int>(place), run);
+        next = first;
+    }
+}
+
 }  // namespace
 
 TpyxSystemTreeView::TpyxSystemTreeView(QWidget* Parent, QObject* Owner) : TpyxCustomSystemTreeView(Parent)
@@ -415,88 +470,56 @@ std::vector<TPidlPtr> TpyxSystemTreeView::OpenNodes() const
     return open;
 }
 
+// While a rebuild replaces the nodes: the tree is drawn once at the end, and a change of the
+// selection is passed on at once, without the read delay. The watchers go on through it, so that
+// nothing that happens meanwhile is missed; unless a mount or an unmount put another file system
+// where they watch.
+class TpyxSystemTreeView::TRebuilding {
+public:
+    TRebuilding(TpyxSystemTreeView& Tree, bool MountConcerns) : FTree(Tree), FFirstChange(Tree.FFirstChange)
+    {
+        FTree.FFirstChange = true;
+        FTree.setUpdatesEnabled(false);
+        if (MountConcerns)
+            FTree.StopWatchers();
+        else
+            FTree.DetachWatchers();
+        FTree.FRebuilding = true;
+    }
+    ~TRebuilding()
+    {
+        FTree.FRebuilding = false;
+        FTree.FFirstChange = FFirstChange;
+        FTree.setUpdatesEnabled(true);
+    }
+    TRebuilding(const TRebuilding&) = delete;
+    TRebuilding& operator=(const TRebuilding&) = delete;
+
+private:
+    TpyxSystemTreeView& FTree;
+    bool FFirstChange;
+};
+
 void TpyxSystemTreeView::Rebuild()
 {
     if (!HandleAllocated())
         return;
-    TPidlPtr kept;
-    bool keptExpanded = false;
-    if (const TFolderItemData* data = NodeData(currentItem()); data && data->AbsolutePidl) {
-        kept.reset(CopyPidl(data->AbsolutePidl.get()));
-        keptExpanded = currentItem()->isExpanded();
-    }
-    // What the user sees stays: the folders that are open and the scroll position.
+    // What the user sees stays: the selected folder, the folders that are open and the scroll
+    // position.
+    const TKeptNode kept = SelectedNode();
     const std::vector<TPidlPtr> open = OpenNodes();
     TKeepScroll scroll(*this);
     const std::string oldRoot = topLevelItemCount() > 0 ? NodePath(topLevelItem(0)) : std::string();
     const bool mountConcerns = MountChangeConcerns(NodePath(currentItem()));
-    const bool firstChange = FFirstChange;
-    FFirstChange = true;
-    setUpdatesEnabled(false);
-    // The watchers go on through the rebuild, so that nothing that happens meanwhile is missed;
-    // unless a mount or an unmount put another file system where they watch.
-    if (mountConcerns)
-        StopWatchers();
-    else
-        DetachWatchers();
-    struct TRebuilding {
-        TpyxSystemTreeView& Tree;
-        bool FirstChange;
-        ~TRebuilding()
-        {
-            Tree.FRebuilding = false;
-            Tree.FFirstChange = FirstChange;
-            Tree.setUpdatesEnabled(true);
-        }
-    } rebuilding{*this, firstChange};
-    FRebuilding = true;
+    TRebuilding rebuilding(*this, mountConcerns);
     ClearNodes();
     FDesktop = ShellNamespace()->DesktopFolder();
-
-    TPidlPtr root = RootList();
-    if (root) {
-        FLostRoot.reset();  // the root is there (again)
-    } else {
-        // A custom root that was shown and has gone: the tree is rebuilt from what is left of it.
-        if (!FLostRoot && FRootFolder == rfCustom && !FCustomDir.empty() && oldRoot == FCustomDir)
-            FLostRoot = FCustomDir;
-        if (FLostRoot)
-            root = FDesktop->ParseDisplayName(NearestExistingFolder(*FLostRoot));
-    }
-    if (root) {
-        TPidlPtr absolute(CopyPidl(root.get()));
-        if (QTreeWidgetItem* node = AddNode(FDesktop, std::move(absolute), std::move(root), nullptr)) {
-            addTopLevelItem(node);
-            if (FExpandRoot)
-                ExpandNode(node);
-        }
-    }
-    for (const TPidlPtr& folder : open) {
-        const auto relative = RelativeToRoot(folder.get());
-        if (!relative || PidlItemCount(relative->get()) == 0)
-            continue;
-        QTreeWidgetItem* node = FindNode(relative->get());
-        if (const TFolderItemData* data = NodeData(node); data && EqualPidls(data->AbsolutePidl.get(), folder.get()))
-            ExpandNode(node);
-    }
-
-    if (FPendingPath) {
-        const std::string path = *FPendingPath;
-        FPendingPath.reset();
-        SetDirectory(path);
-    } else if (kept) {
-        if (const auto relative = RelativeToRoot(kept.get())) {
-            if (QTreeWidgetItem* node = FindNode(relative->get())) {
-                setCurrentItem(node);
-                if (keptExpanded && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
-                    ExpandNode(node);
-            }
-        }
-    }
+    AddRoot(RootToShow(oldRoot));
+    ReopenNodes(open);
+    Reselect(kept);
     FRebuilding = false;
     ReattachWatchers();
-    const TFolderItemData* selected = NodeData(currentItem());
-    if (!kept || !selected || !EqualPidls(selected->AbsolutePidl.get(), kept.get())) {
+    if (SelectionMoved(kept)) {
         // Another folder is selected now: it is brought into view.
         scroll.Drop();
         if (currentItem())
@@ -505,6 +528,80 @@ void TpyxSystemTreeView::Rebuild()
     // A mount or an unmount at or above the shown folder changed what it holds, even though it is
     // the same folder: the linked views read it again.
     NotifyLinkedViews(mountConcerns);
+}
+
+TpyxSystemTreeView::TKeptNode TpyxSystemTreeView::SelectedNode() const
+{
+    TKeptNode kept;
+    if (const TFolderItemData* data = NodeData(currentItem()); data && data->AbsolutePidl) {
+        kept.List.reset(CopyPidl(data->AbsolutePidl.get()));
+        kept.Expanded = currentItem()->isExpanded();
+    }
+    return kept;
+}
+
+TPidlPtr TpyxSystemTreeView::RootToShow(const std::string& OldRoot)
+{
+    TPidlPtr root = RootList();
+    if (root) {
+        FLostRoot.reset();  // the root is there (again)
+        return root;
+    }
+    // A custom root that was shown and has gone: the tree is rebuilt from what is left of it.
+    if (!FLostRoot && FRootFolder == rfCustom && !FCustomDir.empty() && OldRoot == FCustomDir)
+        FLostRoot = FCustomDir;
+    if (FLostRoot)
+        root = FDesktop->ParseDisplayName(NearestExistingFolder(*FLostRoot));
+    return root;
+}
+
+void TpyxSystemTreeView::AddRoot(TPidlPtr Root)
+{
+    if (!Root)
+        return;
+    TPidlPtr absolute(CopyPidl(Root.get()));
+    if (QTreeWidgetItem* node = AddNode(FDesktop, std::move(absolute), std::move(Root), nullptr)) {
+        addTopLevelItem(node);
+        if (FExpandRoot)
+            ExpandNode(node);
+    }
+}
+
+void TpyxSystemTreeView::ReopenNodes(const std::vector<TPidlPtr>& Open)
+{
+    for (const TPidlPtr& folder : Open) {
+        const auto relative = RelativeToRoot(folder.get());
+        if (!relative || PidlItemCount(relative->get()) == 0)
+            continue;
+        QTreeWidgetItem* node = FindNode(relative->get());
+        if (const TFolderItemData* data = NodeData(node); data && EqualPidls(data->AbsolutePidl.get(), folder.get()))
+            ExpandNode(node);
+    }
+}
+
+void TpyxSystemTreeView::Reselect(const TKeptNode& Kept)
+{
+    if (FPendingPath) {
+        const std::string path = *FPendingPath;
+        FPendingPath.reset();
+        SetDirectory(path);
+        return;
+    }
+    if (!Kept.List)
+        return;
+    const auto relative = RelativeToRoot(Kept.List.get());
+    QTreeWidgetItem* node = relative ? FindNode(relative->get()) : nullptr;
+    if (!node)
+        return;
+    setCurrentItem(node);
+    if (Kept.Expanded && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+        ExpandNode(node);
+}
+
+bool TpyxSystemTreeView::SelectionMoved(const TKeptNode& Kept) const
+{
+    const TFolderItemData* selected = NodeData(currentItem());
+    return !Kept.List || !selected || !EqualPidls(selected->AbsolutePidl.get(), Kept.List.get());
 }
 
 QTreeWidgetItem* TpyxSystemTreeView::AddNode(const std::shared_ptr<TShellFolder>& Folder, TPidlPtr Absolute,
@@ -716,10 +813,10 @@ void TpyxSystemTreeView::DeleteNode(QTreeWidgetItem* Node)
 {
     if (!Node)
         return;
-    if (Node == FWatchedNode || IsDescendant(FWatchedNode, Node) || Node == FParentNode || IsDescendant(FParentNode, Node))
+    if (WatchesAtOrBelow(Node))
         StopWatchers();
     ++FIgnoreChanges;
-    if (currentItem() == Node || IsDescendant(currentItem(), Node))
+    if (IsAtOrBelow(currentItem(), Node))
         setCurrentItem(nullptr);
     delete Node;
     --FIgnoreChanges;
@@ -1053,7 +1150,7 @@ bool TpyxSystemTreeView::MountChangeConcerns(const std::string& Path)
 
 void TpyxSystemTreeView::RefreshChildren(QTreeWidgetItem* Node)
 {
-    TFolderItemData* data = NodeData(Node);
+    const TFolderItemData* data = NodeData(Node);
     if (!data)
         return;
     if (!data->ChildrenRead) {
@@ -1066,73 +1163,76 @@ void TpyxSystemTreeView::RefreshChildren(QTreeWidgetItem* Node)
     // new ones put in their places in the shell's order. The others stay as they are, open or
     // closed, with their own children and the selection, so that a refresh moves nothing the user
     // looks at.
-    std::shared_ptr<TShellFolder> folder = !Node->parent() && FRootFolder == rfDesktop
-                                               ? FDesktop
-                                               : data->ParentFolder->BindToObject(data->RelativePidl.get());
-    std::vector<TPidlPtr> items;
-    if (folder) {
-        THourGlass busy;
-        if (auto found = folder->EnumObjects(ChildFlags()))
-            items = std::move(*found);
-    }
-    std::unordered_map<std::string, QTreeWidgetItem*> present;
-    for (int i = 0; i < Node->childCount(); ++i)
-        if (const TFolderItemData* child = NodeData(Node->child(i)); child && child->RelativePidl)
-            present.emplace(PidlKey(child->RelativePidl.get()), Node->child(i));
-    std::unordered_set<QTreeWidgetItem*> kept;
-    std::vector<std::pair<std::string, QTreeWidgetItem*>> added;
-    for (TPidlPtr& item : items) {
+    const std::shared_ptr<TShellFolder> folder = NodeFolder(Node);
+    std::vector<TPidlPtr> items = ReadChildren(folder.get());
+    const bool found = !items.empty();
+    TChildChanges changes = CompareChildren(Node, folder, std::move(items));
+    RemoveChildrenExcept(Node, changes.Kept);
+    InsertInOrder(Node, std::move(changes.Added));
+    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (found && OnPopulated)
+        OnPopulated(Node);
+    NotifyLinkedViews(true);
+}
+
+std::shared_ptr<TShellFolder> TpyxSystemTreeView::NodeFolder(const QTreeWidgetItem* Node) const
+{
+    if (!Node->parent() && FRootFolder == rfDesktop)
+        return FDesktop;
+    const TFolderItemData* data = NodeData(Node);
+    return data->ParentFolder->BindToObject(data->RelativePidl.get());
+}
+
+std::vector<TPidlPtr> TpyxSystemTreeView::ReadChildren(const TShellFolder* Folder) const
+{
+    if (!Folder)
+        return {};
+    THourGlass busy;
+    auto found = Folder->EnumObjects(ChildFlags());
+    return found ? std::move(*found) : std::vector<TPidlPtr>();
+}
+
+TpyxSystemTreeView::TChildChanges TpyxSystemTreeView::CompareChildren(QTreeWidgetItem* Node,
+                                                                      const std::shared_ptr<TShellFolder>& Folder,
+                                                                      std::vector<TPidlPtr> Items)
+{
+    const TFolderItemData* data = NodeData(Node);
+    const std::unordered_map<std::string, QTreeWidgetItem*> present = ChildrenByKey(*Node);
+    TChildChanges changes;
+    for (TPidlPtr& item : Items) {
         if (const auto it = present.find(PidlKey(item.get())); it != present.end()) {
-            kept.insert(it->second);
+            changes.Kept.insert(it->second);
             continue;
         }
         TPidlPtr absolute(data->AbsolutePidl ? ConcatPidls(data->AbsolutePidl.get(), item.get()) : CopyPidl(item.get()));
-        std::string key = folder->NameSortKey(item.get());
-        if (QTreeWidgetItem* node = AddNode(folder, std::move(absolute), std::move(item), Node))
-            added.emplace_back(std::move(key), node);
+        std::string key = Folder->NameSortKey(item.get());
+        if (QTreeWidgetItem* node = AddNode(Folder, std::move(absolute), std::move(item), Node))
+            changes.Added.emplace_back(std::move(key), node);
     }
+    return changes;
+}
+
+void TpyxSystemTreeView::RemoveChildrenExcept(QTreeWidgetItem* Node, const std::unordered_set<QTreeWidgetItem*>& Kept)
+{
     ++FIgnoreChanges;
     for (int i = Node->childCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* child = Node->child(i);
-        if (kept.count(child))
+        if (Kept.count(child))
             continue;
-        if (child == FWatchedNode || IsDescendant(FWatchedNode, child) || child == FParentNode ||
-            IsDescendant(FParentNode, child))
+        if (WatchesAtOrBelow(child))
             StopWatchers();
         // The selection moves up out of a child that goes, without telling anybody: the caller
         // decides what is selected next.
-        if (currentItem() == child || IsDescendant(currentItem(), child))
+        if (IsAtOrBelow(currentItem(), child))
             setCurrentItem(Node);
         delete child;
     }
     --FIgnoreChanges;
-    if (!added.empty()) {
-        std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> keys;
-        keys.reserve(static_cast<std::size_t>(Node->childCount()));
-        for (int i = 0; i < Node->childCount(); ++i) {
-            const TFolderItemData* child = NodeData(Node->child(i));
-            keys.push_back(child && child->RelativePidl ? child->ParentFolder->NameSortKey(child->RelativePidl.get())
-                                                        : std::string());
-        }
-        // From the end, so that the places worked out for the earlier ones stay right.
-        std::size_t next = added.size();
-        while (next > 0) {
-            const auto place = std::upper_bound(keys.begin(), keys.end(), added[next - 1].first) - keys.begin();
-            std::size_t first = next - 1;
-            while (first > 0 && std::upper_bound(keys.begin(), keys.end(), added[first - 1].first) - keys.begin() == place)
-                --first;
-            QList<QTreeWidgetItem*> run;
-            for (std::size_t i = first; i < next; ++i)
-                run.push_back(added[i].second);
-            Node->insertChildren(static_cast<int>(place), run);
-            next = first;
-        }
-    }
-    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    if (!items.empty() && OnPopulated)
-        OnPopulated(Node);
-    NotifyLinkedViews(true);
+}
+
+bool TpyxSystemTreeView::WatchesAtOrBelow(const QTreeWidgetItem* Node) const
+{
+    return IsAtOrBelow(FWatchedNode, Node) || IsAtOrBelow(FParentNode, Node);
 }
 
 void TpyxSystemTreeView::NodeChanged()

@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "CustomSystemTreeView.h"
 #include "SystemControlPack.h"
@@ -127,6 +130,29 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
+    class TRebuilding;
+    // The selected folder before a rebuild, and whether it was open.
+    struct TKeptNode {
+        TPidlPtr List;
+        bool Expanded = false;
+    };
+    // A read node's children against what its folder holds now.
+    struct TChildChanges {
+        std::unordered_set<QTreeWidgetItem*> Kept;  // the children still there
+        // The new nodes with their keys of the shell's order, not in the tree yet.
+        std::vector<std::pair<std::string, QTreeWidgetItem*>> Added;
+    };
+
+    TKeptNode SelectedNode() const;
+    // The root's folder; a custom root that has gone gives way to the nearest folder above it that
+    // exists, until it is back. Nothing when there is no root.
+    TPidlPtr RootToShow(const std::string& OldRoot);
+    void AddRoot(TPidlPtr Root);
+    // Opens again the nodes of the folders that were open and are still there.
+    void ReopenNodes(const std::vector<TPidlPtr>& Open);
+    // Selects the folder asked for meanwhile, else the one kept.
+    void Reselect(const TKeptNode& Kept);
+    bool SelectionMoved(const TKeptNode& Kept) const;
     QTreeWidgetItem* AddNode(const std::shared_ptr<TShellFolder>& Folder, TPidlPtr Absolute, TPidlPtr Relative,
                              const QTreeWidgetItem* Parent);
     bool AddChildren(const std::shared_ptr<TShellFolder>& Folder, QTreeWidgetItem* Parent);
@@ -157,6 +183,15 @@ private:
     void NodeChanged();
     void ParentChanged();
     void RefreshChildren(QTreeWidgetItem* Node);
+    // The folder whose items are the node's children.
+    std::shared_ptr<TShellFolder> NodeFolder(const QTreeWidgetItem* Node) const;
+    // What the folder holds now; nothing when it cannot be read.
+    std::vector<TPidlPtr> ReadChildren(const TShellFolder* Folder) const;
+    TChildChanges CompareChildren(QTreeWidgetItem* Node, const std::shared_ptr<TShellFolder>& Folder,
+                                  std::vector<TPidlPtr> Items);
+    void RemoveChildrenExcept(QTreeWidgetItem* Node, const std::unordered_set<QTreeWidgetItem*>& Kept);
+    // Whether a watcher watches the node or a node below it.
+    bool WatchesAtOrBelow(const QTreeWidgetItem* Node) const;
     // The nearest of Node and the nodes above it whose folder still exists (or that has no
     // folder); none when the root's folder is gone too.
     QTreeWidgetItem* NearestExistingNode(QTreeWidgetItem* Node) const;
