@@ -440,6 +440,10 @@ TEST_F(FollowingTest, ARefreshKeepsTheScrollPositionTheOpenFoldersAndTheSelectio
     EXPECT_EQ(views.Tree->Directory(), Root + "/d000");
     EXPECT_EQ(treeBar->value(), treeAt);
     EXPECT_EQ(listBar->value(), listAt);
+    // Looked up again: a mount elsewhere (a test running beside this one may mount) rebuilds the
+    // tree with new nodes.
+    last = Child(views.Tree->topLevelItem(0), "d119");
+    ASSERT_NE(last, nullptr);
     EXPECT_TRUE(last->isExpanded());
     EXPECT_EQ(Texts(views.List->selectedItems()), std::vector<std::string>{"d060.html"});
 
