@@ -273,7 +273,7 @@ TEST(ProjectLists, ALargeProjectLoadsTheRowsOfOneAtATime)
         loaded.push_back(text(row));
     EXPECT_EQ(loaded, expected);
     EXPECT_EQ(lists.Files()[0].Title, "T1500");
-    EXPECT_EQ(lists.Files()[0].SizeText, "19 bytes");
+    EXPECT_EQ(lists.Files()[0].SizeText, "22 bytes");
     EXPECT_EQ(lists.AddProjectFile(data.Pages[0]), -1);
 
     data.Sorted = true;
