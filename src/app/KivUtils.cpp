@@ -133,28 +133,33 @@ std::string GetFileVersionString(const std::string& FileName, int Selector)
     return VerQueryValue(block, path, value) ? value : std::string();
 }
 
+std::string FileSizeText(int64_t Size)
+{
+    if (Size < 1024)
+        return std::to_string(Size) + " bytes";
+    return std::to_string(static_cast<int64_t>(std::nearbyint(static_cast<double>(Size) / 1024.0))) + " kb";
+}
+
+std::string FileDateText(std::time_t Time)
+{
+    std::tm local {};
+    if (!::localtime_r(&Time, &local))
+        return {};
+    char buffer[128];
+    const size_t n = std::strftime(buffer, sizeof buffer, "%x %X", &local);
+    return std::string(buffer, n);
+}
+
 std::string GetFileSizeText(const std::string& FileName)
 {
     const auto entry = FindFirstEntry(FileName);
-    if (!entry)
-        return {};
-    if (entry->Size < 1024)
-        return std::to_string(entry->Size) + " bytes";
-    return std::to_string(static_cast<int64_t>(std::nearbyint(static_cast<double>(entry->Size) / 1024.0))) + " kb";
+    return entry ? FileSizeText(entry->Size) : std::string();
 }
 
 std::string GetFileDateText(const std::string& FileName)
 {
     const auto entry = FindFirstEntry(FileName);
-    if (!entry)
-        return {};
-    std::tm local {};
-    const std::time_t t = entry->Time;
-    if (!::localtime_r(&t, &local))
-        return {};
-    char buffer[128];
-    const size_t n = std::strftime(buffer, sizeof buffer, "%x %X", &local);
-    return std::string(buffer, n);
+    return entry ? FileDateText(entry->Time) : std::string();
 }
 
 uint32_t GetFileSizeBytes(const std::string& FileName)

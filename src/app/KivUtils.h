@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +25,13 @@ std::unique_ptr<char[]> StrToNewPChar(std::string_view Text);
 // 3 InternalName, 4 LegalCopyright, 5 OriginalFilename, 6 ProductName, 7 ProductVersion, any
 // other selector FileVersion. Empty when absent.
 std::string GetFileVersionString(const std::string& FileName, int Selector);
-// "N bytes" below 1024 bytes, else the size in KB rounded half to even and " kb"; empty when no
-// entry matches the name (which may hold wildcards).
+// "N bytes" below 1024 bytes, else the size in KB rounded half to even and " kb".
+std::string FileSizeText(int64_t Size);
+// The time as the system's short date, a blank and the long time; empty when it cannot be shown.
+std::string FileDateText(std::time_t Time);
+// FileSizeText of the entry the name (which may hold wildcards) matches; empty when none does.
 std::string GetFileSizeText(const std::string& FileName);
-// The entry's last-write time as the system's short date, a blank and the long time; empty when
-// no entry matches.
+// FileDateText of the entry's last-write time; empty when no entry matches.
 std::string GetFileDateText(const std::string& FileName);
 // The size in bytes (low 32 bits); 0 when no entry matches.
 uint32_t GetFileSizeBytes(const std::string& FileName);

@@ -1,6 +1,10 @@
 #include "Project.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "KivUtils.h"
 #include "SnipUtil.h"
@@ -89,18 +93,22 @@ bool IsProjectPath(std::string_view FileName) { return !FileName.empty() && File
 
 // ---- rows ----------------------------------------------------------------------------------------
 
-std::string TProjectRow::DirectoryText() const { return Exists ? Folder : SMissingFolder; }
+std::string_view TProjectRow::DirectoryText() const { return Exists ? std::string_view(Folder) : SMissingFolder; }
 
 TProjectRow MakeProjectRow(const std::string& FileName)
 {
     TProjectRow row;
     row.Caption = ExtractFileName(FileName);
     row.Folder = ExtractFilePath(FileName);
-    row.Exists = IsProjectPath(FileName) && FileExists(FileName);
+    if (!IsProjectPath(FileName))
+        return row;
+    // One glance for all the columns: a project lists pages by the hundred thousand.
+    const std::optional<TFileGlance> glance = GlanceAtFile(FileName, TitleScanBytes);
+    row.Exists = glance && !glance->Entry.IsDirectory;
     if (row.Exists) {
-        row.Title = GetTitleText(FileName);
-        row.SizeText = GetFileSizeText(FileName);
-        row.DateText = GetFileDateText(FileName);
+        row.Title = TitleOfText(glance->Head);
+        row.SizeText = FileSizeText(glance->Entry.Size);
+        row.DateText = FileDateText(glance->Entry.Time);
     }
     return row;
 }
@@ -114,6 +122,53 @@ TBaggageRow MakeBaggageRow(const std::string& FileName, char Type)
     row.Exists = IsProjectPath(FileName) && FileExists(FileName);
     row.SizeText = row.Exists ? GetFileSizeText(FileName) : SMissingFolder;
     return row;
+}
+
+std::vector<TProjectRow> MakeProjectRows(const std::vector<const std::string*>& FileNames)
+{
+    std::vector<TProjectRow> rows(FileNames.size());
+    // A row costs a few calls to the system and little else, and the calls of different files
+    // wait for each other nowhere: a large project is looked at by several threads at once, each
+    // taking the next run of rows, which start-up with 100,000 pages needs to stay short.
+    constexpr size_t RunLength = 256;
+    constexpr unsigned MaxThreads = 8;
+    std::atomic<size_t> next {0};
+    const auto work = [&] {
+        for (;;) {
+            const size_t from = next.fetch_add(RunLength);
+            if (from >= rows.size())
+                return;
+            for (size_t i = from; i < std::min(rows.size(), from + RunLength); ++i)
+                rows[i] = MakeProjectRow(*FileNames[i]);
+        }
+    };
+    const size_t runs = (rows.size() + RunLength - 1) / RunLength;
+    const size_t count = std::max<size_t>(1, std::min<size_t>({std::thread::hardware_concurrency(), MaxThreads, runs}));
+    // One failure each (this thread's last); the first one stops the others after their run.
+    std::vector<std::exception_ptr> failures(count);
+    const auto guarded = [&](size_t Thread) {
+        try {
+            work();
+        } catch (...) {
+            failures[Thread] = std::current_exception();
+            next = rows.size();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t + 1 < count; ++t) {
+        try {
+            threads.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running and this one do the rest
+        }
+    }
+    guarded(count - 1);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return rows;
 }
 
 // ---- the lists -----------------------------------------------------------------------------------
@@ -248,8 +303,14 @@ void TProjectLists::Assign(const TProjectFileData& Data)
     // Listed in the file's order first, so that an unsorted project keeps it; then each list is
     // sorted once, rather than each row put in its place among all the others.
     FSorted = false;
+    std::unordered_set<std::string> paths;
+    std::vector<const std::string*> pages;
+    pages.reserve(Data.Pages.size());
     for (const std::string& page : Data.Pages)
-        AddProjectFile(page);
+        if (paths.insert(page).second)
+            pages.push_back(&page);
+    FFiles = MakeProjectRows(pages);
+    FFilePaths = std::move(paths);
     for (const TBaggageEntry& entry : Data.Baggage)
         if (FBaggagePaths.insert(entry.FileName).second)
             FBaggage.push_back(MakeBaggageRow(entry.FileName, entry.Type));

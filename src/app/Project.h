@@ -57,7 +57,7 @@ struct TProjectRow {
 
     std::string Path() const { return Folder + Caption; }
     // What the Directory column shows.
-    std::string DirectoryText() const;
+    std::string_view DirectoryText() const;
 };
 
 // One row of the baggage list.
@@ -78,6 +78,8 @@ bool IsProjectPath(std::string_view FileName);
 
 // The row of a page, with the file's title, size and date when it exists.
 TProjectRow MakeProjectRow(const std::string& FileName);
+// The rows of many pages, in the order given; the same rows MakeProjectRow makes one by one.
+std::vector<TProjectRow> MakeProjectRows(const std::vector<const std::string*>& FileNames);
 TBaggageRow MakeBaggageRow(const std::string& FileName, char Type);
 
 // The project page's two lists. The baggage is always in caption order; the pages are in caption

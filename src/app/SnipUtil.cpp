@@ -59,10 +59,15 @@ std::string GetTitleText(const std::string& FileName)
     } catch (const Exception&) {
         return {};
     }
+    return TitleOfText(head);
+}
+
+std::string TitleOfText(std::string_view Text)
+{
     constexpr std::string_view open = "<TITLE>", close = "</TITLE>";
     std::string result;
     bool collecting = false;
-    for (const std::string_view line : TStrings::SplitLines(head)) {
+    for (const std::string_view line : TStrings::SplitLines(Text)) {
         // The title so far holds no end tag: one can only end in what this line adds, so the
         // search starts just before it (a title of many lines is not searched over and over).
         size_t from = result.size() < close.size() ? 0 : result.size() - (close.size() - 1);

@@ -20,6 +20,8 @@ std::string GetBodyTag(const std::string& FileName);
 // start of a page, and a page of gigabytes must cost no more to list than any other.
 inline constexpr size_t TitleScanBytes = 1024 * 1024;
 std::string GetTitleText(const std::string& FileName);
+// The title as GetTitleText finds it in a file's text (its first TitleScanBytes).
+std::string TitleOfText(std::string_view Text);
 // Six upper-case hexadecimal digits RRGGBB, without "#".
 std::string ColorToHtml(TColor Color);
 // The inverse of ColorToHtml; a leading "#" is allowed. Raises EConvertError for text that is

@@ -368,33 +368,83 @@ void ReadRegularFile(const std::string& FileName, const std::function<void(uint6
 
 namespace {
 
-// A regular file opened for reading, or -1 with Why saying why not.
-int OpenRegularFile(const std::string& FileName, std::string& Why)
+// A file that a look-up found to be a regular file, opened for reading, with St describing what
+// was opened; or -1 with Why saying why not.
+int OpenLookedUpFile(const std::string& FileName, struct stat& St, std::string& Why)
 {
-    // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
-    struct stat st {};
-    if (::stat(FileName.c_str(), &st) != 0) {
-        Why = Reason(errno);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
-        return -1;
-    }
     // Without blocking, in case the name was given to a pipe in the meantime.
     const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Why = Reason(errno);
         return -1;
     }
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &St) != 0)
         Why = Reason(errno);
-    else if (!S_ISREG(st.st_mode))
-        Why = S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotRegularReason(st.st_mode);
+    else if (!S_ISREG(St.st_mode))
+        Why = S_ISDIR(St.st_mode) ? Reason(EISDIR) : NotRegularReason(St.st_mode);
     else
         return fd;
     ::close(fd);
     return -1;
+}
+
+// A regular file opened for reading, with St describing it; or -1 with Why saying why not.
+int OpenRegularFile(const std::string& FileName, struct stat& St, std::string& Why)
+{
+    // The kind of entry is known before it is opened: opening a named pipe waits for a writer.
+    if (::stat(FileName.c_str(), &St) != 0) {
+        Why = Reason(errno);
+        return -1;
+    }
+    if (!S_ISREG(St.st_mode)) {
+        Why = S_ISDIR(St.st_mode) ? Reason(EISDIR) : NotRegularReason(St.st_mode);
+        return -1;
+    }
+    return OpenLookedUpFile(FileName, St, Why);
+}
+
+int OpenRegularFile(const std::string& FileName, std::string& Why)
+{
+    struct stat st {};
+    return OpenRegularFile(FileName, st, Why);
+}
+
+// Up to Count bytes; 0 at the end of the file, -1 (errno set) on an error.
+ssize_t ReadSome(int Fd, char* Buffer, size_t Count)
+{
+    for (;;) {
+        const ssize_t n = ::read(Fd, Buffer, Count);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// At most MaxBytes from the start of an open file of Size bytes (a file that shrank meanwhile
+// gives what it still has); nullopt on a read error, with errno set.
+std::optional<std::string> ReadHead(int Fd, uint64_t Size, size_t MaxBytes)
+{
+    std::string data(static_cast<size_t>(std::min<uint64_t>(Size, MaxBytes)), '\0');
+    size_t at = 0;
+    while (at < data.size()) {
+        const ssize_t n = ReadSome(Fd, data.data() + at, data.size() - at);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        at += static_cast<size_t>(n);
+    }
+    data.resize(at);
+    return data;
+}
+
+TSearchRec EntryOf(std::string Name, const struct stat& St)
+{
+    TSearchRec rec;
+    rec.Name = std::move(Name);
+    rec.Size = static_cast<int64_t>(St.st_size);
+    rec.Time = St.st_mtime;
+    rec.IsDirectory = S_ISDIR(St.st_mode);
+    return rec;
 }
 
 }  // namespace
@@ -402,11 +452,10 @@ int OpenRegularFile(const std::string& FileName, std::string& Why)
 TFileReader::TFileReader(const std::string& FileName) : FFileName(FileName)
 {
     std::string reason;
-    FFd = OpenRegularFile(FileName, reason);
+    struct stat st {};
+    FFd = OpenRegularFile(FileName, st, reason);
     if (FFd < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
-    struct stat st {};
-    ::fstat(FFd, &st);
     FSize = static_cast<uint64_t>(st.st_size);
 }
 
@@ -418,13 +467,10 @@ TFileReader::~TFileReader()
 
 size_t TFileReader::Read(char* Buffer, size_t Count)
 {
-    for (;;) {
-        const ssize_t n = ::read(FFd, Buffer, Count);
-        if (n >= 0)
-            return static_cast<size_t>(n);
-        if (errno != EINTR)
-            throw EInOutError("Cannot read file \"" + FFileName + "\". " + Reason(errno));
-    }
+    const ssize_t n = ReadSome(FFd, Buffer, Count);
+    if (n < 0)
+        throw EInOutError("Cannot read file \"" + FFileName + "\". " + Reason(errno));
+    return static_cast<size_t>(n);
 }
 
 std::string UnreadableReason(const std::string& FileName)
@@ -449,17 +495,39 @@ std::string UnreadableReason(const std::string& FileName)
 
 std::string ReadFileHead(const std::string& FileName, size_t MaxBytes)
 {
-    TFileReader reader(FileName);
-    std::string data(static_cast<size_t>(std::min<uint64_t>(reader.Size(), MaxBytes)), '\0');
-    size_t at = 0;
-    while (at < data.size()) {
-        const size_t n = reader.Read(data.data() + at, data.size() - at);
-        if (n == 0)
-            break;
-        at += n;
-    }
-    data.resize(at);
-    return data;
+    std::string reason;
+    struct stat st {};
+    const int fd = OpenRegularFile(FileName, st, reason);
+    if (fd < 0)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
+    std::optional<std::string> head = ReadHead(fd, static_cast<uint64_t>(st.st_size), MaxBytes);
+    const int err = errno;
+    ::close(fd);
+    if (!head)
+        throw EInOutError("Cannot read file \"" + FileName + "\". " + Reason(err));
+    return std::move(*head);
+}
+
+std::optional<TFileGlance> GlanceAtFile(const std::string& FileName, size_t MaxBytes)
+{
+    // Each call to the system counts here, as a list may glance at a hundred thousand files: one
+    // look-up serves for the kind, the size and the date, and only a regular file is opened.
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0)
+        return std::nullopt;
+    TFileGlance glance;
+    glance.Entry = EntryOf(ExtractFileName(FileName), st);
+    glance.Regular = S_ISREG(st.st_mode);
+    if (!glance.Regular)
+        return glance;
+    std::string reason;
+    const int fd = OpenLookedUpFile(FileName, st, reason);
+    if (fd < 0)
+        return glance;
+    if (std::optional<std::string> head = ReadHead(fd, static_cast<uint64_t>(st.st_size), MaxBytes))
+        glance.Head = std::move(*head);
+    ::close(fd);
+    return glance;
 }
 
 void ReadFilePieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece)
@@ -665,12 +733,7 @@ std::optional<TSearchRec> StatEntry(const std::string& path, std::string name)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0)
         return std::nullopt;
-    TSearchRec rec;
-    rec.Name = std::move(name);
-    rec.Size = static_cast<int64_t>(st.st_size);
-    rec.Time = st.st_mtime;
-    rec.IsDirectory = S_ISDIR(st.st_mode);
-    return rec;
+    return EntryOf(std::move(name), st);
 }
 
 // "*" matches any run of bytes, "?" any one byte, every other byte only itself: brackets and

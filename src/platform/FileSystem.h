@@ -114,6 +114,16 @@ std::optional<TSearchRec> FindFirstEntry(const std::string& Path);
 // Every entry of Folder whose name matches Mask ("." and ".." excluded).
 std::vector<TSearchRec> FindEntries(const std::string& Folder, const std::string& Mask);
 
+// One look at a file for a list that shows many: its entry (size, date, kind), and for a regular
+// file its first MaxBytes, read as ReadFileHead reads them (empty when they cannot be read). None
+// when the name, taken as it is (no wildcards) and through symbolic links, names nothing.
+struct TFileGlance {
+    TSearchRec Entry;
+    bool Regular = false;
+    std::string Head;
+};
+std::optional<TFileGlance> GlanceAtFile(const std::string& FileName, size_t MaxBytes);
+
 std::string ExtractFilePath(std::string_view FileName);  // up to and including the last "/"
 std::string ExtractFileName(std::string_view FileName);  // after the last "/"
 std::string ExtractFileExt(std::string_view FileName);   // from the last "." of the name, or empty

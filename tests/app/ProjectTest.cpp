@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Project.h"
+#include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "support/TestSandbox.h"
@@ -228,6 +229,57 @@ TEST(ProjectLists, AssignKeepsTheFilesOrderUnlessSorted)
     data.Sorted = true;
     lists.Assign(data);
     EXPECT_EQ(Captions(lists), (std::vector<std::string>{"a.html", "b.html", "c.html"}));
+}
+
+// A large project is looked at by several threads; its rows are the ones made one at a time, in the
+// file's order (or in caption order when sorted), whatever kind of entry each page is.
+TEST(ProjectLists, ALargeProjectLoadsTheRowsOfOneAtATime)
+{
+    TProjectFileData data;
+    data.Sorted = false;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string n = std::to_string(1500 - i);
+        switch (i % 5) {
+        case 0:
+            data.Pages.push_back(TestSandbox::WriteFile("big/p" + n + ".html", "<title>T" + n + "</title>\r\n" +
+                                                                                   std::string(i, 'x')));
+            break;
+        case 1:
+            data.Pages.push_back(Sandbox("big/missing" + n + ".html"));
+            break;
+        case 2:
+            data.Pages.push_back("bare" + n + ".html");
+            break;
+        case 3:
+            std::filesystem::create_directories(Sandbox("big/dir" + n + ".html"));
+            data.Pages.push_back(Sandbox("big/dir" + n + ".html"));
+            break;
+        default:
+            data.Pages.push_back(data.Pages[i - 4]);  // listed twice: one row
+        }
+    }
+    const auto text = [](const TProjectRow& r) {
+        return r.Path() + "|" + (r.Exists ? "1" : "0") + "|" + r.Title + "|" + r.SizeText + "|" + r.DateText + "|" +
+               std::string(r.DirectoryText());
+    };
+    TProjectLists lists;
+    lists.Assign(data);
+    ASSERT_EQ(lists.Files().size(), 1200u);
+    std::vector<std::string> expected, loaded;
+    for (size_t i = 0; i < data.Pages.size(); ++i)
+        if (i % 5 != 4)
+            expected.push_back(text(MakeProjectRow(data.Pages[i])));
+    for (const TProjectRow& row : lists.Files())
+        loaded.push_back(text(row));
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(lists.Files()[0].Title, "T1500");
+    EXPECT_EQ(lists.Files()[0].SizeText, "22 bytes");
+    EXPECT_EQ(lists.AddProjectFile(data.Pages[0]), -1);
+
+    data.Sorted = true;
+    lists.Assign(data);
+    for (size_t i = 1; i < lists.Files().size(); ++i)
+        ASSERT_LE(AnsiCompareText(lists.Files()[i - 1].Caption, lists.Files()[i].Caption), 0) << i;
 }
 
 // The lists remember which paths they hold, to refuse a second row of one: a path that left a list

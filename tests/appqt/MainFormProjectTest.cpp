@@ -111,6 +111,14 @@ TEST_F(MainFormProject, NewAddCloseAndWhatReachesTheFile)
     EXPECT_EQ(Stored(project).Pages, std::vector<std::string>{a});
     EXPECT_EQ(Files()->topLevelItem(0)->text(1).toStdString(), "Page A");
     EXPECT_EQ(Files()->topLevelItem(0)->text(4).toStdString(), TestSandbox::Folder() + "site/");
+    // Every column of the row as the lists hold it; the size stands to the right.
+    const TProjectRow row = MakeProjectRow(a);
+    EXPECT_EQ(Files()->topLevelItem(0)->text(0).toStdString(), "a.html");
+    EXPECT_EQ(Files()->topLevelItem(0)->text(2).toStdString(), row.SizeText);
+    EXPECT_EQ(Files()->topLevelItem(0)->text(3).toStdString(), row.DateText);
+    EXPECT_FALSE(row.DateText.empty());
+    EXPECT_EQ(Files()->topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(Files()->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, 0);
     ASSERT_GT(W().MRUFileList().Items().Count(), 0);
     EXPECT_EQ(W().MRUFileList().Items()[0], project);
     // The same path again adds nothing.

@@ -134,6 +134,51 @@ TEST(FileSystem, ReadFileHead)
     EXPECT_THROW(ReadFileHead(TestSandbox::Folder(), 10), EFOpenError);
 }
 
+// One look at a file gives what its separate look-ups give: the entry of its name taken literally,
+// and a head read as ReadFileHead reads it. A pipe is never opened (the test would hang), a folder
+// or an unreadable file has no head, and a link to nothing is nothing.
+TEST(FileSystem, GlanceAtFileMatchesTheSeparateLookUps)
+{
+    const std::string folder = TestSandbox::Folder() + "glance/";
+    const std::string page = TestSandbox::WriteFile("glance/page.html", std::string(5000, 'x') + "end");
+    const std::string starred = TestSandbox::WriteFile("glance/a*.html", "star");
+    TestSandbox::WriteFile("glance/a-longer-name.html", "first match of the mask, perhaps");
+    const std::string fifo = folder + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink((folder + "none").c_str(), (folder + "dangling").c_str()), 0);
+    const std::string locked = TestSandbox::WriteFile("glance/locked.html", "secret");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+
+    const std::optional<TFileGlance> g = GlanceAtFile(page, 100);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->Regular);
+    EXPECT_EQ(g->Head, ReadFileHead(page, 100));
+    EXPECT_EQ(g->Entry.Name, "page.html");
+    EXPECT_EQ(g->Entry.Size, FindFirstEntry(page)->Size);
+    EXPECT_EQ(g->Entry.Time, FindFirstEntry(page)->Time);
+    EXPECT_EQ(GlanceAtFile(page, 1 << 20)->Head, ReadFileBytes(page));
+    // "*" in a name is part of it, not a wildcard.
+    EXPECT_EQ(GlanceAtFile(starred, 100)->Head, "star");
+    EXPECT_EQ(GlanceAtFile(starred, 100)->Entry.Size, 4);
+
+    const std::optional<TFileGlance> pipe = GlanceAtFile(fifo, 100);
+    ASSERT_TRUE(pipe);
+    EXPECT_FALSE(pipe->Regular);
+    EXPECT_FALSE(pipe->Entry.IsDirectory);
+    EXPECT_EQ(pipe->Head, "");
+    const std::optional<TFileGlance> dir = GlanceAtFile(TestSandbox::Folder() + "glance", 100);
+    ASSERT_TRUE(dir);
+    EXPECT_TRUE(dir->Entry.IsDirectory);
+    EXPECT_EQ(dir->Head, "");
+    EXPECT_FALSE(GlanceAtFile(folder + "dangling", 100));
+    EXPECT_FALSE(GlanceAtFile(folder + "missing.html", 100));
+    const std::optional<TFileGlance> unreadable = GlanceAtFile(locked, 100);
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->Entry.Size, 6);
+    EXPECT_EQ(unreadable->Head, root ? "secret" : "");
+}
+
 TEST(FileSystem, WriteFileAtomicallyReplacesAndKeepsPermissions)
 {
     const std::string folder = WorkFolder();

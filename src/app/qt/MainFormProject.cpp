@@ -64,6 +64,44 @@ public:
     }
 };
 
+// A row of the project list, showing its row of the project's lists when it is painted: the list
+// keeps no copy of the texts, which for a project of 100,000 pages took more memory and time than
+// everything else its load does. The list is filled again whenever the rows change, so an item
+// never outlives its row; one that did would show nothing.
+class TProjectItem : public QTreeWidgetItem {
+public:
+    TProjectItem(const TProjectLists& Lists, int Index) : QTreeWidgetItem(UserType), FLists(Lists), FIndex(Index) {}
+
+    QVariant data(int Column, int Role) const override
+    {
+        if (Role == Qt::TextAlignmentRole && Column == 2)
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        if (Role != Qt::DisplayRole && Role != Qt::EditRole)
+            return QTreeWidgetItem::data(Column, Role);
+        if (FIndex >= FLists.Files().size())
+            return {};
+        const TProjectRow& row = FLists.Files()[FIndex];
+        switch (Column) {
+        case 0:
+            return FileNameToQString(row.Caption);
+        case 1:
+            return ToQString(row.Title);
+        case 2:
+            return ToQString(row.SizeText);
+        case 3:
+            return ToQString(row.DateText);
+        case 4:
+            return FileNameToQString(std::string(row.DirectoryText()));
+        default:
+            return {};
+        }
+    }
+
+private:
+    const TProjectLists& FLists;
+    size_t FIndex;
+};
+
 int CurrentRow(const QTreeWidget* List)
 {
     QTreeWidgetItem* item = List->currentItem();
@@ -169,6 +207,8 @@ void TfrmEditor::ConnectProject()
 
 void TfrmEditor::LoadProject(const std::string& FileName)
 {
+    // Every page is looked at for its title, size and date.
+    const THourGlass hourGlass;
     FProjectFileName = FileName;
     const TProjectFileData data = ReadProjectFile(FileName);
     ui->stbProject->setText(FileNameToQString(FileName));
@@ -228,15 +268,13 @@ void TfrmEditor::FillProjectList(int Selected)
     QTreeWidget* list = ui->lvProjectFiles;
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const TProjectRow& row : FProject.Files()) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, FileNameToQString(row.Caption));
-        item->setText(1, ToQString(row.Title));
-        item->setText(2, ToQString(row.SizeText));
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(3, ToQString(row.DateText));
-        item->setText(4, FileNameToQString(row.DirectoryText()));
-    }
+    // Handed to the list at once, which then lays its rows out once.
+    QList<QTreeWidgetItem*> items;
+    const int count = static_cast<int>(FProject.Files().size());
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append(new TProjectItem(FProject, i));
+    list->addTopLevelItems(items);
     SelectRow(list, Selected);
     lvProjectFilesChange();
 }
