@@ -19,6 +19,7 @@
 #include "platform/FileChangeThread.h"
 #include "platform/MountWatcher.h"
 #include "platform/WindowThread.h"
+#include "support/PrivateMounts.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -335,6 +336,8 @@ TEST_F(FileChangeThreadTest, WatcherThreadsSleepUntilAChangeOrAStop)
 // The kernel's own notice, with a real mount where the process may mount.
 TEST(MountWatcher, SeesARealMount)
 {
+    if (!UsePrivateMounts())
+        GTEST_SKIP() << "this process may not have a mount table of its own";
     const std::string point = TestSandbox::Folder() + "mnt";
     std::filesystem::create_directories(point);
     std::vector<std::vector<std::string>> reports;

@@ -24,6 +24,7 @@
 #include "shellviews/SystemComboBox.h"
 #include "shellviews/SystemListView.h"
 #include "shellviews/SystemTreeView.h"
+#include "support/PrivateMounts.h"
 
 namespace {
 
@@ -320,6 +321,8 @@ TEST_F(FollowingTest, TheViewsFollowChangesOnDisk)
 // Mounts and unmounts under the shown folder, and elsewhere, where the process may mount.
 TEST_F(FollowingTest, TheViewsFollowMountsAndUnmounts)
 {
+    if (!UsePrivateMounts())
+        GTEST_SKIP() << "this process may not have a mount table of its own";
     if (!MayMount())
         GTEST_SKIP() << "this process may not mount a file system";
     std::vector<std::unique_ptr<TTmpfs>> mounts;
