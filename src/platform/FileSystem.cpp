@@ -483,14 +483,9 @@ std::string UnreadableReason(const std::string& FileName)
     const int fd = OpenRegularFile(FileName, reason);
     if (fd < 0)
         return reason;
+    FdCloser closer{fd};
     char byte;
-    ssize_t n;
-    while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
-    }
-    if (n < 0)
-        reason = Reason(errno);
-    ::close(fd);
-    return reason;
+    return ReadSome(fd, &byte, 1) < 0 ? Reason(errno) : std::string();
 }
 
 std::string ReadFileHead(const std::string& FileName, size_t MaxBytes)
